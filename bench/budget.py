@@ -1,0 +1,167 @@
+#!/usr/bin/env python3
+"""Runs the budget benchmarks on the handbooks bench/run made and prints the table.
+
+Each operation's median over the repetitions, the reference measured in the same run, their
+ratio and the goal; "MISSED" marks a goal not met (a ratio within 5 % of its goal counts as met:
+the machine is shared and noisy). With --smoke every program runs once on a tiny handbook and only
+failures count.
+"""
+import argparse
+import json
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+TOLERANCE = 0.05
+
+
+def run(command, env=None):
+    result = subprocess.run(command, capture_output=True, text=True, env=env)
+    if result.returncode != 0:
+        sys.exit(f"{command[0]} failed ({result.returncode}):\n{result.stdout}\n{result.stderr}")
+    return result.stdout
+
+
+def budget_rows(bin_dir, handbook, terms, repetitions, env):
+    output = run([str(bin_dir / "handbook_budget_bench"), str(handbook), str(terms), str(repetitions)], env)
+    return [json.loads(line) for line in output.splitlines() if line.startswith("{")]
+
+
+def program_folder(handbook, base):
+    folder = Path(tempfile.mkdtemp(prefix="korvand-start-", dir=base))
+    (folder / "DB").mkdir()
+    (folder / "DB" / "HANDBOOK.GDB").symlink_to(Path(handbook).resolve())
+    return str(folder) + "/"
+
+
+def probe(bin_dir, mode, folder, env, *extra):
+    launch_env = dict(env, KORVAND_BENCH_LAUNCH_NS=str(time.monotonic_ns()))
+    output = run([str(bin_dir / "handbook_startup_probe"), mode, folder, *extra], launch_env)
+    words = output.split()
+    return {words[i]: float(words[i + 1]) for i in range(0, len(words) - 1, 2)}
+
+
+def startup_rows(bin_dir, handbook, terms, repetitions, env, base):
+    folder = program_folder(handbook, base)
+    ours, theirs = [], []
+    for _ in range(repetitions):
+        ours.append(probe(bin_dir, "program", folder, env)["startup_ms"])
+        theirs.append(probe(bin_dir, "reference", folder, env)["startup_ms"])
+    memory = probe(bin_dir, "program", folder, env, "browse")
+    size = f"{terms // 1000000}M" if terms >= 1000000 else f"{terms // 1000}k"
+    return [
+        {"operation": f"start-up to the first painted list, {size}", "ms": statistics.median(ours),
+         "reference_ms": statistics.median(theirs), "goal": "ratio<=1.3",
+         "reference": "minimal Qt Widgets program, same database"},
+        {"operation": f"peak memory: start-up, biggest category ({int(memory['biggest'])} rows), "
+                      f"search of {int(memory['hits'])} hits, {size}",
+         "mib": memory["peak_rss_kib"] / 1024, "goal": "mib<120"},
+    ]
+
+
+def exchange_rows(bin_dir, repetitions, smoke, env):
+    command = [str(bin_dir / "handbook_exchange_bench"), "--benchmark_format=json",
+               "--benchmark_filter=ProgramApply|BareLoop|Unpack|Zlib"]
+    command += ["--benchmark_min_time=0"] if smoke else [
+        f"--benchmark_repetitions={repetitions}", "--benchmark_report_aggregates_only=true"]
+    results = json.loads(run(command, env))["benchmarks"]
+
+    def median_ms(prefix):
+        for entry in results:
+            if entry["name"].startswith(prefix) and entry.get("aggregate_name", "median") == "median":
+                scale = {"ms": 1, "us": 1e-3, "ns": 1e-6, "s": 1e3}[entry["time_unit"]]
+                return entry["real_time"] * scale
+        return None
+
+    return [
+        {"operation": "update of 10,000 terms applied (5,000 new, 5,000 known)", "ms": median_ms("BM_ProgramApply"),
+         "reference_ms": median_ms("BM_BareLoop"), "goal": "ratio<=1.5,ms<=2000",
+         "reference": "bare loop of prepared look-ups and writes"},
+        {"operation": "gzip decode and MD5 check of a 20 MiB update body", "ms": median_ms("BM_ProgramUnpack"),
+         "reference_ms": median_ms("BM_ZlibAndOpenSsl"), "goal": "speed>=0.9",
+         "reference": "zlib inflate + OpenSSL MD5"},
+    ]
+
+
+def verdict(row):
+    """The ratio shown and whether every clause of the goal holds."""
+    ms, reference = row.get("ms"), row.get("reference_ms")
+    ratio, met = None, True
+    for clause in row["goal"].split(","):
+        for operator in ("<=", ">=", "<"):
+            if operator in clause:
+                what, limit = clause.split(operator)
+                limit = float(limit)
+                break
+        if what == "ratio":
+            ratio = ms / reference if reference else None
+            met &= ratio is not None and ratio <= limit * (1 + TOLERANCE)
+        elif what == "speed":
+            ratio = reference / ms if reference and ms else None
+            met &= ratio is not None and ratio >= limit * (1 - TOLERANCE)
+        else:
+            value = row.get(what)
+            met &= value is not None and (value <= limit if operator == "<=" else value < limit)
+    return ratio, met
+
+
+def show_goal(goal):
+    parts = []
+    for clause in goal.split(","):
+        for operator, shown in (("<=", "≤"), (">=", "≥"), ("<", "<")):
+            if operator in clause:
+                what, limit = clause.split(operator)
+                unit = {"ratio": " x", "speed": " x speed", "ms": " ms", "mib": " MiB"}[what]
+                parts.append(f"{shown} {limit}{unit}")
+                break
+    return ", ".join(parts)
+
+
+def print_table(rows, judge):
+    print("| operation | median | reference (same run) | ratio | goal | |")
+    print("|---|---|---|---|---|---|")
+    missed = 0
+    for row in rows:
+        ratio, met = verdict(row)
+        met = met or not judge
+        missed += not met
+        value = f"{row['mib']:.0f} MiB" if "mib" in row else f"{row['ms']:.1f} ms"
+        reference = f"{row['reference_ms']:.1f} ms ({row['reference']})" if row.get("reference_ms") else "none"
+        shown_ratio = f"{ratio:.2f}" if ratio is not None else ""
+        print(f"| {row['operation']} | {value} | {reference} | {shown_ratio} | {show_goal(row['goal'])} | "
+              f"{'' if met else 'MISSED'} |")
+    return missed
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--bin", required=True, type=Path)
+    parser.add_argument("--data", required=True, type=Path)
+    parser.add_argument("--sizes", default="100000,1000000")
+    parser.add_argument("--repetitions", type=int, default=5)
+    parser.add_argument("--smoke", action="store_true")
+    args = parser.parse_args()
+    sizes = [int(size) for size in args.sizes.split(",")]
+    with tempfile.TemporaryDirectory(prefix="korvand-budget-") as base:
+        env = dict(os.environ, QT_QPA_PLATFORM="offscreen", XDG_DATA_HOME=f"{base}/data",
+                   XDG_CONFIG_HOME=f"{base}/config", XDG_RUNTIME_DIR=base)
+        rows = []
+        for terms in sizes:
+            handbook = args.data / f"HANDBOOK-{terms}.GDB"
+            rows += budget_rows(args.bin, handbook, terms, args.repetitions, env)
+        rows += startup_rows(args.bin, args.data / f"HANDBOOK-{sizes[-1]}.GDB", sizes[-1], args.repetitions, env, base)
+        rows += exchange_rows(args.bin, args.repetitions, args.smoke, env)
+    missed = print_table(rows, judge=not args.smoke)
+    if args.smoke:
+        print("\nsmoke run: one repetition on a tiny handbook; goals not judged")
+    else:
+        print(f"\n{missed} goal(s) missed" if missed else "\nevery goal met")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

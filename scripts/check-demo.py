@@ -5,9 +5,11 @@ The maker reads the file line by line, so the line format is checked strictly:
 one statement a line, strings in double quotes with "" for a quote inside.
 Beyond the format it checks what the program relies on: every character fits
 Windows-1251, categories are numbered 0..n-1 without gaps, keys are unique and
-below the range of locally added terms, and every "См. X." description points
+below the range of locally added terms, every "См. X." description points
 at a headword X of its own category (a card can follow a cross-reference only
-within the category it was opened from).
+within the category it was opened from), and no headword or word mixes Latin
+and Cyrillic letters (a Latin "A" in "Гепатит A" hides it from a Cyrillic
+search).
 
 Usage: scripts/check-demo.py [path/to/demo.sql]   (exit status 1 on any fault)
 """
@@ -23,7 +25,6 @@ LARGE_SECTION = 40
 MIN_CROSS_REFERENCES = 10
 MIN_EMPTY_ORIGINS = 15
 MIN_LATIN_HEADWORDS = 5
-MAX_QUOTED_VALUES = 1       # one deliberate doubled quote exercises the quoting
 INT32_MAX = 2**31 - 1
 LOCAL_KEY_BOTTOM = 1_000_000_000   # keys from here up belong to terms added locally
 
@@ -37,6 +38,10 @@ TERM_LINE = re.compile(
 CROSS_REFERENCE = re.compile(r'^См\. (.+)\.$')
 ALLOWED_TAG = re.compile(r'</?(b|i)>')
 LATIN_HEADWORD = re.compile(r'^[A-Za-z][A-Za-z -]*$')
+LATIN_LETTER = re.compile(r'[A-Za-z]')
+CYRILLIC_LETTER = re.compile(r'[А-Яа-яЁё]')
+WORD = re.compile(r'[^\W\d_]+')
+LANGUAGE_MARK = re.compile(r'\b(?:греч|лат|фр|нем|ит|араб)\.')
 
 
 class Report:
@@ -81,11 +86,32 @@ def check_markup(report, line_no, text):
 
 
 def check_origin(report, line_no, origin):
-    # Origins read "греч. gaster – желудок" (en dash), or name the person for eponyms.
+    # Origins read "греч. gaster – желудок + -itis – воспаление" (en dash, parts joined by " + "),
+    # or name the person for eponyms.
     if origin and ' – ' not in origin and not origin.startswith('по имен'):
         report.fault(line_no, f'origin {origin!r} has no " – " between word and meaning')
     if ' - ' in origin:
         report.fault(line_no, f'origin {origin!r} uses a hyphen where an en dash belongs')
+    if ';' in origin:
+        report.fault(line_no, f'origin {origin!r} joins its parts with ";" where " + " belongs')
+    # A language mark holds until the next one, so the Greek "-itis" after a Latin stem needs its own.
+    marks = LANGUAGE_MARK.findall(origin.split('-itis')[0]) if '-itis' in origin else []
+    if marks and marks[-1] != 'греч.':
+        report.fault(line_no, f'origin {origin!r} leaves the Greek "-itis" under "{marks[-1]}"')
+
+
+def mixes_alphabets(text):
+    return bool(LATIN_LETTER.search(text)) and bool(CYRILLIC_LETTER.search(text))
+
+
+def check_alphabets(report, line_no, head, origin, desc):
+    """A headword is all Latin ("Situs inversus") or all Cyrillic; no word anywhere mixes the two."""
+    if mixes_alphabets(head):
+        report.fault(line_no, f'headword {head!r} mixes Latin and Cyrillic letters')
+    for what, value in (('origin', origin), ('description', desc)):
+        for word in WORD.findall(value):
+            if mixes_alphabets(word):
+                report.fault(line_no, f'{what} has the word {word!r} of Latin and Cyrillic letters')
 
 
 def parse(path, report):
@@ -133,9 +159,11 @@ def parse(path, report):
             section_uid = int(term.group(5))
             for what, value in (('headword', head), ('origin', origin), ('description', desc)):
                 check_value_text(report, line_no, what, value)
+            # The handbook quotes with «»; a straight quote is a typing slip.
+            if any('"' in value for value in (head, origin, desc)):
+                report.fault(line_no, 'a straight double quote in a text; the handbook quotes with «»')
             terms.append({'line': line_no, 'uid': uid, 'head': head, 'origin': origin,
-                          'desc': desc, 'section': section_uid,
-                          'quoted': sum('"' in v for v in (head, origin, desc))})
+                          'desc': desc, 'section': section_uid})
         else:
             report.fault(line_no, 'not a comment, a blank line or a statement of the expected form: '
                          + line[:60])
@@ -188,6 +216,7 @@ def check_terms(report, terms):
                          '(letter case ignored)')
         by_head[folded] = term
         check_origin(report, line_no, term['origin'])
+        check_alphabets(report, line_no, head, term['origin'], term['desc'])
         check_markup(report, line_no, term['desc'])
     return by_head
 
@@ -226,7 +255,6 @@ def check_demo(path):
     cross_references = check_cross_references(report, terms, by_head)
     empty_origins = sum(not term['origin'] for term in terms)
     latin = sum(bool(LATIN_HEADWORD.match(term['head'])) for term in terms)
-    quoted = sum(term['quoted'] for term in terms)
 
     for count, minimum, what in ((len(terms), MIN_TERMS, 'terms'),
                                  (cross_references, MIN_CROSS_REFERENCES, 'cross-references'),
@@ -234,13 +262,11 @@ def check_demo(path):
                                  (latin, MIN_LATIN_HEADWORDS, 'Latin headwords')):
         if count < minimum:
             report.fault(None, f'{count} {what}; at least {minimum} wanted')
-    if quoted > MAX_QUOTED_VALUES:
-        report.fault(None, f'{quoted} values hold a double quote; at most {MAX_QUOTED_VALUES} wanted')
 
     summary = (f'{len(sections)} categories, {len(terms)} terms '
                f'({", ".join(f"{uid}: {n}" for uid, n in sorted(per_section.items()))}), '
                f'{cross_references} cross-references, {empty_origins} empty origins, '
-               f'{latin} Latin headwords, {quoted} value(s) with a double quote')
+               f'{latin} Latin headwords')
     return report.faults, summary
 
 

@@ -132,6 +132,24 @@ TEST(CreateDatabaseTest, BadDataNamesItsLineAndLeavesNoFile) {
   }
 }
 
+// A double quote inside a text is written doubled in the script and stored single (the demo
+// handbook quotes with «», so it no longer carries such a line itself).
+TEST(CreateDatabaseTest, ADoubledQuoteInADataLineIsStoredAsOne) {
+  for (const Way& way : kWays) {
+    SCOPED_TRACE(way.name);
+    testing_support::TempDir dir;
+    const auto file = way.make(dir, {SectionLine(0, "Общие термины"),
+                                     TermLine(35, "Плацебо \"пустышка\"", "лат. \"placebo\"", "\"", 0)});
+    Database database;
+    database.Open(file.string());
+    EXPECT_EQ(store_testing::FirstValue(database, "select EUPHEMIZM from EUPHEMIZMS where EUPH_UID = 35"),
+              testing_support::ansi("Плацебо \"пустышка\""));
+    EXPECT_EQ(store_testing::FirstValue(database, "select ETIOLOGY from EUPHEMIZMS where EUPH_UID = 35"),
+              testing_support::ansi("лат. \"placebo\""));
+    EXPECT_EQ(Count(database, "select count(*) from EUPHEMIZMS where cast(DESCRIPTION as varchar(10)) = '\"'"), 1);
+  }
+}
+
 // A failing line takes the lines before it along: the copy is left as empty as it came.
 TEST(CreateDatabaseTest, LoadingBadDataIntoACopyStoresNothing) {
   testing_support::TempDir dir;

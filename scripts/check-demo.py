@@ -92,7 +92,8 @@ def check_origin(report, line_no, origin):
         report.fault(line_no, f'origin {origin!r} has no " – " between word and meaning')
     if ' - ' in origin:
         report.fault(line_no, f'origin {origin!r} uses a hyphen where an en dash belongs')
-    if ';' in origin:
+    # ";" only parts the words of a two-word Latin name where the next one has its own language.
+    if re.search(r';(?! (?:лат|греч)\.)', origin):
         report.fault(line_no, f'origin {origin!r} joins its parts with ";" where " + " belongs')
     # A language mark holds until the next one, so the Greek "-itis" after a Latin stem needs its own.
     marks = LANGUAGE_MARK.findall(origin.split('-itis')[0]) if '-itis' in origin else []

@@ -18,6 +18,7 @@
 #include "platform/SettingsStore.h"
 #include "tests/cards/EditorScript.h"
 #include "tests/support/Ansi.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TempDir.h"
 
@@ -37,15 +38,7 @@ void PressKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::No
 
 class EditorWindowTest : public ::testing::Test {
  protected:
-  EditorWindowTest() : savedConfigHome_(qgetenv("XDG_CONFIG_HOME")) {
-    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(dir_.path().string()));
-  }
-  ~EditorWindowTest() override {
-    if (savedConfigHome_.isNull())
-      qunsetenv("XDG_CONFIG_HOME");
-    else
-      qputenv("XDG_CONFIG_HOME", savedConfigHome_);
-  }
+  EditorWindowTest() { environment_.Set("XDG_CONFIG_HOME", dir_.path().string()); }
 
   EditorResult Run(TForm5& editor, std::function<void(TForm5&)> act) {
     EditorScript script(editor, std::move(act));
@@ -55,7 +48,7 @@ class EditorWindowTest : public ::testing::Test {
   }
 
   testing_support::TempDir dir_;
-  QByteArray savedConfigHome_;
+  testing_support::ScopedEnvironment environment_;
   core::Handbook handbook_{dir_.path().string() + "/"};
 };
 

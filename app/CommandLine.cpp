@@ -54,14 +54,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       if (OneOf(kQtOptionsWithValue, qt) && argument.find('=') == std::string::npos) {
         if (++i == arguments.size()) {
           line.action = CommandLine::Action::Mistake;
-          line.mistake = "option '" + argument + "' needs a value";
+          line.mistake = "параметру «" + argument + "» нужно значение";
           return line;
         }
       }
     } else {
       line.action = CommandLine::Action::Mistake;
-      line.mistake = (argument.size() > 1 && argument[0] == '-' ? "unknown option '" : "unexpected argument '") +
-                     argument + "'";
+      line.mistake = (argument.size() > 1 && argument[0] == '-' ? "неизвестный параметр «" : "лишний аргумент «") +
+                     argument + "»";
       return line;
     }
   }
@@ -69,17 +69,20 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
 }
 
 std::string HelpText(const std::string& programName) {
-  return "Usage: " + programName + " [--editor-tools]\n"
-         "Korvand, a handbook of medical terms: browse the categories, search the terms, read and\n"
-         "add articles.\n"
+  return "Запуск: " + programName + " [--editor-tools]\n"
+         "Корванд — медицинский справочник: категории терминов, поиск, чтение и добавление статей.\n"
          "\n"
-         "  --editor-tools  show the producer's editorial tools below \"Действия\"\n"
-         "  -h, --help      print this help and exit\n"
-         "  -v, --version   print the version and exit\n"
+         "  --editor-tools  показать инструменты редакторов производителя под «Действия»\n"
+         "  -h, --help      вывести эту справку и выйти\n"
+         "  -v, --version   вывести версию и выйти\n"
          "\n"
-         "Qt's own options (-platform, -style, ...) are passed to Qt.\n"
-         "The handbook the user edits is $XDG_DATA_HOME/Korvand/Tessaly/DB/HANDBOOK.GDB\n"
-         "(~/.local/share/... by default) unless DB/HANDBOOK.GDB lies beside the program.\n";
+         "Параметры самой Qt (-platform, -style и другие) передаются Qt.\n"
+         "Справочник пользователя лежит в $XDG_DATA_HOME/Korvand/Tessaly/DB/HANDBOOK.GDB\n"
+         "(по умолчанию ~/.local/share/...), если рядом с программой нет DB/HANDBOOK.GDB.\n";
+}
+
+std::string MistakeText(const std::string& programName, const std::string& mistake) {
+  return programName + ": " + mistake + "\nСправка: " + programName + " --help\n";
 }
 
 std::string VersionText() { return std::string("Korvand ") + KORVAND_VERSION + "\n"; }

@@ -25,6 +25,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 // What --help prints, for a program started as `programName`.
 std::string HelpText(const std::string& programName);
+// What a mistake prints on the error stream: the mistake and where the help is.
+std::string MistakeText(const std::string& programName, const std::string& mistake);
 // What --version prints.
 std::string VersionText();
 

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "platform/MessageBoxes.h"
+#include "text/Cp1251.h"
 
 namespace app {
 
@@ -14,7 +15,7 @@ bool HandbookApplication::notify(QObject* receiver, QEvent* event) {
   } catch (const std::exception& error) {
     platform::Boxes().ShowError(error.what());
   } catch (...) {
-    platform::Boxes().ShowError("Unknown error");
+    platform::Boxes().ShowError(text::Utf8ToCp1251("Неизвестная ошибка."));
   }
   return false;
 }

@@ -8,13 +8,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QScreen>
 #include <QTimer>
 
 #include <exception>
@@ -49,6 +47,7 @@
 #include "widgets/CollapsibleBarItem.h"
 #include "widgets/ImageList.h"
 #include "widgets/KorSpeedButton.h"
+#include "widgets/ScreenPlacement.h"
 
 namespace app {
 
@@ -58,15 +57,10 @@ TForm1::TForm1(core::Handbook& handbook, QWidget* splash)
       handbook_(handbook),
       splash_(splash) {
   setWindowTitle(QStringLiteral("Корванд - медицинский справочник"));
-  setFixedSize(kClientWidth, kClientHeight);
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    QRect placed = rect();
-    placed.moveCenter(screen->availableGeometry().center());
-    move(placed.topLeft());
-  }
 
   BuildActions();
   BuildLayout();
+  FitToScreen();
   // The window opens with the keys in the list, so arrows and Enter work without a click.
   DBGridEh1->setFocus(Qt::OtherFocusReason);
   cards_ = std::make_unique<cards::ArticleDesk>(handbook_, [this] { Action2Execute(); });
@@ -125,6 +119,23 @@ TForm1::TForm1(core::Handbook& handbook, QWidget* splash)
 
 TForm1::~TForm1() = default;
 
+void TForm1::FitToScreen() {
+  const QSize designed(kClientWidth, kClientHeight);
+  const QRect available = widgets::AvailableArea();
+  const QSize room = available.size().shrunkBy(widgets::ExpectedFrame(*this));
+  if (available.isEmpty() || (designed.width() <= room.width() && designed.height() <= room.height())) {
+    setFixedSize(designed);
+  } else {
+    // A small screen or a large scaling: a fixed window would stand with its title bar above the
+    // screen and its lower rows out of reach. It takes what room there is, and the person may move
+    // and resize it; the term list gives up the room.
+    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, false);
+    setMinimumSize(QSize(kColumnWidth + 150, kBannerHeight + 150).boundedTo(room));
+    resize(designed.boundedTo(room));
+  }
+  widgets::CentreOnScreen(*this);
+}
+
 void TForm1::SetAbout(TForm3* about) {
   Form3 = about;
   JvXPBar1->Item(3).setEnabled(Form3 != nullptr);
@@ -172,8 +183,6 @@ void TForm1::LoadSection(std::int32_t section) {
 }
 
 cards::TForm4* TForm1::CurrentCard() const { return cards_->CurrentCard(); }
-
-void TForm1::RenderArticle(cards::TForm4& card) { cards_->RenderArticle(card); }
 
 void TForm1::CheckForUpdates() {
   if (UpdateCheckHook)

@@ -77,8 +77,6 @@ class TForm1 : public QWidget {
   void LoadSection(std::int32_t section);
   // The card the next opening reuses, if it is open.
   cards::TForm4* CurrentCard() const;
-  // Renders the term list's current row into a card.
-  void RenderArticle(cards::TForm4& card);
   // The scheduled look for updates from the producer (the hook's, when one is set).
   void CheckForUpdates();
   // Asks the producer how many records changed and offers them, without the seven-day wait.
@@ -144,6 +142,8 @@ class TForm1 : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The designed size where the screen has room for it, else as much as there is.
+  void FitToScreen();
   void BuildLayout();
   QWidget* BuildTaskColumn();
   QWidget* BuildListArea();

@@ -40,21 +40,33 @@ QPalette WithToolTipGround(QPalette colours) {
 
 }  // namespace
 
+// In layouts rather than at fixed places: on a screen too small for the window the term list
+// gives up the room the window lacks.
 void TForm1::BuildLayout() {
-  Image1 = new QLabel(this);
-  Image1->setGeometry(0, 0, kClientWidth, kBannerHeight);
+  Image1 = new QLabel;
+  // The banner may be cut at the right, never widen the window.
+  Image1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  Image1->setFixedHeight(kBannerHeight);
+  Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   Image1->setPixmap(widgets::SvgPicture(QStringLiteral(":/korvand/banner.svg"), QSize(kClientWidth, kBannerHeight)));
   Image1->setCursor(Qt::PointingHandCursor);
   Image1->setAccessibleName(QStringLiteral("Корванд в интернете"));
   Image1->installEventFilter(this);
 
   QWidget* column = BuildTaskColumn();
-  column->setParent(this);
-  column->setGeometry(0, kBannerHeight, kColumnWidth, kClientHeight - kBannerHeight);
-
+  column->setFixedWidth(kColumnWidth);
   QWidget* listArea = BuildListArea();
-  listArea->setParent(this);
-  listArea->setGeometry(kColumnWidth, kBannerHeight, kClientWidth - kColumnWidth, kClientHeight - kBannerHeight);
+
+  auto* below = new QHBoxLayout;
+  below->setContentsMargins(0, 0, 0, 0);
+  below->setSpacing(0);
+  below->addWidget(column);
+  below->addWidget(listArea, 1);
+  auto* frame = new QVBoxLayout(this);
+  frame->setContentsMargins(0, 0, 0, 0);
+  frame->setSpacing(0);
+  frame->addWidget(Image1);
+  frame->addLayout(below, 1);
 }
 
 QWidget* TForm1::BuildTaskColumn() {

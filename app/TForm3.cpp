@@ -1,14 +1,13 @@
 #include "app/TForm3.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QScreen>
 
 #include "platform/ProducerAddress.h"
 #include "platform/QtText.h"
 #include "platform/ShellOpen.h"
 #include "platform/SystemText.h"
+#include "widgets/ScreenPlacement.h"
 
 namespace app {
 
@@ -19,11 +18,7 @@ TForm3::TForm3(QWidget* parent)
   setWindowTitle(QString());
   setFixedSize(kClientWidth, kClientHeight);
   BuildLayout();
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    QRect placed = rect();
-    placed.moveCenter(screen->availableGeometry().center());
-    move(placed.topLeft());
-  }
+  widgets::CentreOnScreen(*this);
 }
 
 void TForm3::ShowModal() { exec(); }

@@ -48,48 +48,9 @@ bool HasDisplay() {
   return false;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const std::string programName = argc > 0 && argv[0] ? argv[0] : "korvand";
-  const app::CommandLine commandLine = app::ParseCommandLine(std::vector<std::string>(argv + (argc > 0), argv + argc));
-  switch (commandLine.action) {
-    case app::CommandLine::Action::Help:
-      std::fputs(app::HelpText(programName).c_str(), stdout);
-      return 0;
-    case app::CommandLine::Action::Version:
-      std::fputs(app::VersionText().c_str(), stdout);
-      return 0;
-    case app::CommandLine::Action::Mistake:
-      std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", programName.c_str(), commandLine.mistake.c_str(),
-                   programName.c_str());
-      return 2;
-    case app::CommandLine::Action::Run:
-      break;
-  }
-  if (!HasDisplay()) {
-    std::fputs("Korvand needs a display: set DISPLAY (or run it under xvfb-run).\n", stderr);
-    return 1;
-  }
-  // Until the first attach has put the program's handlers back (core::Handbook::OpenDatabase):
-  // blocked here, before anything starts a thread, so that no thread takes a signal meanwhile.
-  platform::BlockTerminationSignals();
-  const platform::HandbookFiles files = platform::SettleHandbookFiles(platform::ProgramFolder(), text::UserDataFolder());
-  core::Handbook handbook(files.databaseFolder.string(), files.pageFolder.string());
-
-  app::HandbookApplication application(argc, argv);
-  QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/korvand/emblem.svg")));
-  // Desktops match the windows to the installed desktop entry by this name.
-  QGuiApplication::setDesktopFileName(QStringLiteral("ru.korvand_med.Handbook"));
-  app::InstallQtTranslations();
-  app::QtMessageBoxes boxes;
-  // A check has nobody to answer a box: its messages go to the standard error stream.
-  if (!commandLine.checkStart) platform::InstallMessageBoxes(&boxes);
-  text::SetMessageSink([](const std::string& message) { platform::Boxes().ShowMessage(message); });
-  text::InitializeTextUtilities();
-
-  app::TerminationWatch termination;
-
+// The splash, the main window and the windows created with it, until the main window closes.
+int RunWindows(core::Handbook& handbook, const app::CommandLine& commandLine, app::TerminationWatch& termination,
+               QCoreApplication& application) {
   auto* splash = new app::TForm14;
   // The splash frees itself when it closes on the first tick; a program ended before that tick
   // (a signal, "Выход" within three seconds) frees it below.
@@ -121,6 +82,51 @@ int main(int argc, char** argv) {
     }
   }
   delete splashLeft.data();
+  return exitCode;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string programName = argc > 0 && argv[0] ? argv[0] : "korvand";
+  const app::CommandLine commandLine = app::ParseCommandLine(std::vector<std::string>(argv + (argc > 0), argv + argc));
+  switch (commandLine.action) {
+    case app::CommandLine::Action::Help:
+      std::fputs(app::HelpText(programName).c_str(), stdout);
+      return 0;
+    case app::CommandLine::Action::Version:
+      std::fputs(app::VersionText().c_str(), stdout);
+      return 0;
+    case app::CommandLine::Action::Mistake:
+      std::fputs(app::MistakeText(programName, commandLine.mistake).c_str(), stderr);
+      return 2;
+    case app::CommandLine::Action::Run:
+      break;
+  }
+  if (!HasDisplay()) {
+    std::fputs("Корванду нужен экран: задайте DISPLAY или запустите его через xvfb-run.\n", stderr);
+    return 1;
+  }
+  // Until the first attach has put the program's handlers back (core::Handbook::OpenDatabase):
+  // blocked here, before anything starts a thread, so that no thread takes a signal meanwhile.
+  platform::BlockTerminationSignals();
+  const platform::HandbookFiles files = platform::SettleHandbookFiles(platform::ProgramFolder(), text::UserDataFolder());
+  core::Handbook handbook(files.databaseFolder.string(), files.pageFolder.string());
+
+  app::HandbookApplication application(argc, argv);
+  QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/korvand/emblem.svg")));
+  // Desktops match the windows to the installed desktop entry by this name.
+  QGuiApplication::setDesktopFileName(QStringLiteral("ru.korvand_med.Handbook"));
+  app::InstallQtTranslations();
+  app::QtMessageBoxes boxes;
+  // A check has nobody to answer a box: its messages go to the standard error stream.
+  if (!commandLine.checkStart) platform::InstallMessageBoxes(&boxes);
+  text::SetMessageSink([](const std::string& message) { platform::Boxes().ShowMessage(message); });
+  // Before the first box: a missing transliteration table is reported while the signals are
+  // still blocked, and a signal must end the program there too.
+  app::TerminationWatch termination;
+  text::InitializeTextUtilities();
+  const int exitCode = termination.Requested() ? 0 : RunWindows(handbook, commandLine, termination, application);
   handbook.CloseDatabase();
   openHandbook = nullptr;
   text::FinalizeTextUtilities();

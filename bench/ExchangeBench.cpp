@@ -35,7 +35,7 @@
 #include "store/Query.h"
 #include "store/SqlExecutor.h"
 #include "store/Statements.h"
-#include "tests/exchange/UpdateDocumentBuilder.h"
+#include "tests/support/UpdateDocumentBuilder.h"
 #include "tests/support/Gzip.h"
 #include "tests/support/LoopbackServer.h"
 #include "text/Cp1251.h"

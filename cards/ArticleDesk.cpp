@@ -25,7 +25,14 @@ void ArticleDesk::OpenCard() {
     currentCard_->SetToggle(false);
   }
   TForm4& card = *currentCard_;
-  RenderArticle(card);
+  try {
+    RenderArticle(card);
+  } catch (...) {
+    // The article could not be read (the connection lost, say): a new card would stay hidden yet
+    // counted, and be reused empty. A card already shown keeps what it showed.
+    if (!card.isVisible()) card.close();
+    throw;
+  }
   card.show();
   card.raise();
   card.activateWindow();

@@ -3,8 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QScrollBar>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -19,7 +17,11 @@
 #include "cards/LookupKeys.h"
 #include "core/Handbook.h"
 #include "platform/Clipboard.h"
+#include "platform/QtText.h"
 #include "store/LocateRow.h"
+#include "text/KorStrUtils.h"
+#include "widgets/PointerNote.h"
+#include "widgets/ScreenPlacement.h"
 
 namespace cards {
 namespace {
@@ -30,12 +32,12 @@ QString ToggleCaption(bool on) {
   return on ? QStringLiteral("Сделать карточку постоянной") : QStringLiteral("Сделать карточку временной");
 }
 
-void CentreOnScreen(QWidget& window) {
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  if (!screen) return;
-  QRect frame = window.frameGeometry();
-  frame.moveCenter(screen->availableGeometry().center());
-  window.move(frame.topLeft());
+// The selection on one line, a long one cut short.
+QString NotFoundNote(const QString& selected) {
+  constexpr int kShownCharacters = 80;
+  QString shown = selected.simplified();
+  if (shown.size() > kShownCharacters) shown = shown.left(kShownCharacters) + QChar(0x2026);
+  return QStringLiteral("Не найдено: ") + shown;
 }
 
 }  // namespace
@@ -101,7 +103,7 @@ TForm4::TForm4(core::Handbook& handbook, CardHost& host)
   HTMLViewer1->SetZoom(zoom_);
   connect(HTMLViewer1, &ArticleView::ZoomSteps, this, &TForm4::Zoom);
 
-  CentreOnScreen(*this);
+  widgets::CentreOnScreen(*this);
   FormCreate();
 }
 
@@ -192,10 +194,22 @@ void TForm4::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-// "Найти выделенное": the selection may be any part of the article, not only a link.
+// "Найти выделенное": the selection may be any part of the article, not only a link. A selection
+// that finds nothing leaves the card and the list as they are: the list's current row has nothing
+// to do with it.
 void TForm4::Action1Execute() {
-  LookUpHeadword(SelectionKey(HTMLViewer1->SelectedText()));
+  const std::string selected = HTMLViewer1->SelectedText();
+  if (text::TrimBlanks(selected).empty()) return;
+  if (!LookUpHeadword(SelectionKey(selected))) {
+    SayNotFound(selected);
+    return;
+  }
   host_.RenderArticle(*this);
+}
+
+// For a moment at the pointer, where the person chose the command: nothing to answer.
+void TForm4::SayNotFound(const std::string& selected) {
+  widgets::ShowPointerNote(NotFoundNote(platform::ToQString(selected)), kNotFoundNoteTime);
 }
 
 // Runs after the action has flipped its checked state.
@@ -227,8 +241,8 @@ void TForm4::HTMLViewer1HotSpotClick(const std::string& src, bool& handled) {
   handled = true;
 }
 
-void TForm4::LookUpHeadword(const std::string& key) {
-  store::LocateRow(handbook_.IBQuery2, "EUPHEMIZM", key, store::LocateCaseInsensitive | store::LocatePrefix);
+bool TForm4::LookUpHeadword(const std::string& key) {
+  return store::LocateRow(handbook_.IBQuery2, "EUPHEMIZM", key, store::LocateCaseInsensitive | store::LocatePrefix);
 }
 
 }  // namespace cards

@@ -27,6 +27,8 @@ class TForm4 : public QWidget {
   static constexpr int kClientWidth = 439;
   static constexpr int kClientHeight = 374;
   static constexpr int kToolBarHeight = 26;
+  // How long "Найти выделенное" says that the selection found nothing, in milliseconds.
+  static constexpr int kNotFoundNoteTime = 3000;
 
   // Look-ups move the handbook's term list; `host` renders into the card and counts it.
   TForm4(core::Handbook& handbook, CardHost& host);
@@ -41,7 +43,8 @@ class TForm4 : public QWidget {
   // Checked state, caption and picture of the toggle together.
   void SetToggle(bool on);
 
-  // "Найти выделенное": the selected word looked up among the headwords, shown here.
+  // "Найти выделенное": the selected word looked up among the headwords and shown here; when no
+  // headword begins with it, a note at the pointer says so and the card stays as it was.
   void Action1Execute();
   // The toggle flipped: its caption and picture follow.
   void Action2Execute();
@@ -74,7 +77,9 @@ class TForm4 : public QWidget {
   void ZoomEveryCard(int percent);
   void FormCreate();
   void FormClose();
-  void LookUpHeadword(const std::string& key);
+  // Moves the term list to the first headword that begins with `key`; false when none does.
+  bool LookUpHeadword(const std::string& key);
+  void SayNotFound(const std::string& selected);
 
   core::Handbook& handbook_;
   CardHost& host_;

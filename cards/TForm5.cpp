@@ -1,16 +1,15 @@
 #include "cards/TForm5.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QTextCursor>
 
 #include <utility>
 #include <vector>
 
+#include "cards/CutFieldsMessage.h"
 #include "cards/StoredLines.h"
 #include "cards/UnstoredArticleMessages.h"
 #include "cards/WindowPlacement.h"
@@ -19,6 +18,7 @@
 #include "platform/SettingsStore.h"
 #include "store/ColumnLengths.h"
 #include "text/KorStrUtils.h"
+#include "widgets/ScreenPlacement.h"
 
 namespace cards {
 namespace {
@@ -51,12 +51,6 @@ QPushButton* MakeButton(QWidget* parent, const QString& caption, int left) {
 
 // Double quotes would end the statement's string literals early.
 void QuotesToApostrophes(QString& text) { text.replace(QLatin1Char('"'), QLatin1Char('\'')); }
-
-bool OnSomeScreen(const QRect& frame) {
-  for (const QScreen* screen : QGuiApplication::screens())
-    if (screen->availableGeometry().intersects(frame)) return true;
-  return false;
-}
 
 }  // namespace
 
@@ -103,6 +97,17 @@ TForm5::~TForm5() {
 }
 
 void TForm5::SetFields(std::string_view headword, std::string_view origin, std::string_view description) {
+  // The fields take no more than the columns hold and cut the rest silently.
+  cutFields_.clear();
+  const struct {
+    std::string_view caption;
+    std::size_t length;
+    int room;
+  } fields[] = {{"Термин", headword.size(), LabeledEdit1->maxLength()},
+                {"Происхождение", origin.size(), LabeledEdit2->maxLength()}};
+  for (const auto& field : fields)
+    if (field.length > static_cast<std::size_t>(field.room))
+      cutFields_.push_back({field.caption, field.room, static_cast<int>(field.length) - field.room});
   LabeledEdit1->setText(platform::ToQString(headword));
   LabeledEdit2->setText(platform::ToQString(origin));
   Memo1->setPlainText(platform::ToQString(description));
@@ -179,10 +184,19 @@ void TForm5::showEvent(QShowEvent* event) {
   if (!event->spontaneous()) FormShow();
 }
 
-void TForm5::FormShow() {
-  ReadPlacement();
-  LabeledEdit1->setFocus();
+// The stored place is given before the window is shown: given while it is being shown for the
+// first time, it would be taken for the inner corner and the editor would creep up by a title bar
+// at every start.
+void TForm5::setVisible(bool visible) {
+  if (visible && !isVisible()) {
+    ReadPlacement();
+    // Once, as the editor opens with the text it is about.
+    if (!cutFields_.empty()) platform::Boxes().ShowMessage(CutFieldsMessage(std::exchange(cutFields_, {})));
+  }
+  QDialog::setVisible(visible);
 }
+
+void TForm5::FormShow() { LabeledEdit1->setFocus(); }
 
 // Every way of closing passes here: "Сохранить", "Выйти", Esc and the window's close button.
 void TForm5::done(int result) {
@@ -195,13 +209,11 @@ void TForm5::ReadPlacement() {
   const platform::SettingsStore settings;
   const std::optional<std::string> text = ReadStoredLines(settings, kPlacementSection);
   const std::optional<WindowPlacement> placement = text ? PlacementFromText(*text) : std::nullopt;
-  QRect frame = frameGeometry();
-  if (placement) frame.moveTopLeft(QPoint(placement->left, placement->top));
-  // No placement yet, or one on a screen that is gone: centred.
-  if (!placement || !OnSomeScreen(frame)) {
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) frame.moveCenter(screen->availableGeometry().center());
-  }
-  move(frame.topLeft());
+  // The stored corner is the frame's, as written below; no placement yet: centred.
+  if (placement)
+    widgets::PlaceOnScreen(*this, QPoint(placement->left, placement->top));
+  else
+    widgets::CentreOnScreen(*this);
 }
 
 // A placement that cannot be written costs the user nothing but the window's place.

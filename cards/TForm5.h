@@ -5,6 +5,9 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "cards/CutFieldsMessage.h"
 
 class QLabel;
 class QLineEdit;
@@ -33,7 +36,8 @@ class TForm5 : public QDialog {
   core::Handbook& Handbook() const { return handbook_; }
 
   // The three fields as Windows-1251 text; the description's line breaks are CR LF, as the
-  // handbook's texts keep them.
+  // handbook's texts keep them. A headword or origin longer than its field is cut to fit, and the
+  // editor says so when it next comes up.
   void SetFields(std::string_view headword, std::string_view origin, std::string_view description);
   std::string Headword() const;
   std::string Origin() const;
@@ -48,6 +52,9 @@ class TForm5 : public QDialog {
   // why and the editor stays open with the text.
   void Button1Click();
 
+  // Showing reads the stored placement first (see ReadPlacement).
+  void setVisible(bool visible) override;
+
  protected:
   void showEvent(QShowEvent* event) override;
   void done(int result) override;
@@ -61,6 +68,7 @@ class TForm5 : public QDialog {
 
   core::Handbook& handbook_;
   bool placementUnsaved_ = false;
+  std::vector<CutField> cutFields_;
 
   QLineEdit* LabeledEdit1;   // "Термин"
   QLineEdit* LabeledEdit2;   // "Происхождение"

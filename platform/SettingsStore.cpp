@@ -9,6 +9,7 @@
 
 #include "platform/DateTimeText.h"
 #include "platform/QtText.h"
+#include "text/Cp1251.h"
 
 namespace platform {
 namespace {
@@ -106,9 +107,9 @@ void SettingsStore::WriteInteger(std::string_view section, std::string_view name
 
 text::DateTime SettingsStore::ReadDateTime(std::string_view section, std::string_view name) const {
   const std::optional<std::string> text = ReadText(section, name);
-  if (!text) throw SettingsError("The setting " + Describe(section, name) + " is missing");
+  if (!text) throw SettingsError(text::Utf8ToCp1251("Настройки нет:\n") + Describe(section, name));
   const std::optional<double> value = TextToFloat(*text);
-  if (!value) throw SettingsError("The setting " + Describe(section, name) + " is not a date");
+  if (!value) throw SettingsError(text::Utf8ToCp1251("Настройка не является датой:\n") + Describe(section, name));
   return *value;
 }
 
@@ -120,7 +121,8 @@ void SettingsStore::Commit(const QString& written) {
   settings_->sync();
   if (settings_->status() == QSettings::FormatError) StartAfreshFromDamagedFile(written);
   if (settings_->status() != QSettings::NoError)
-    throw SettingsError("Cannot write the settings file " + FromQString(QString::fromStdString(file_.string())));
+    throw SettingsError(text::Utf8ToCp1251("Не удалось записать файл настроек:\n") +
+                        FromQString(QString::fromStdString(file_.string())));
 }
 
 // Qt writes no file it cannot parse, so a file damaged on disk would refuse every value from now

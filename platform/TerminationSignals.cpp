@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <pthread.h>
+#include <sys/signalfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -21,6 +22,11 @@ int wakeUp[2] = {-1, -1};
 struct Catcher {
   std::function<void()> onSignal;
   std::unique_ptr<QSocketNotifier> notifier;
+  // While the signals are blocked in every thread (until the first attach), they wait as pending
+  // signals of the process; this descriptor hands them to the event loop all the same, so a box
+  // shown before that attach does not keep the program alive against a signal.
+  int pending = -1;
+  std::unique_ptr<QSocketNotifier> pendingNotifier;
 };
 Catcher* catcher = nullptr;
 
@@ -52,6 +58,16 @@ void Drain() {
   }
 }
 
+void DrainPending() {
+  signalfd_siginfo info;
+  while (catcher && catcher->pending >= 0 && ::read(catcher->pending, &info, sizeof info) == sizeof info) {
+  }
+}
+
+void CallOnSignal() {
+  if (catcher && catcher->onSignal) catcher->onSignal();
+}
+
 }  // namespace
 
 void CatchTerminationSignals(std::function<void()> onSignal) {
@@ -64,8 +80,19 @@ void CatchTerminationSignals(std::function<void()> onSignal) {
     catcher->notifier = std::make_unique<QSocketNotifier>(wakeUp[1], QSocketNotifier::Read);
     QObject::connect(catcher->notifier.get(), &QSocketNotifier::activated, [] {
       Drain();
-      if (catcher && catcher->onSignal) catcher->onSignal();
+      CallOnSignal();
     });
+  }
+  if (catcher->pending < 0) {
+    const sigset_t termination = TerminationSignalSet();
+    catcher->pending = ::signalfd(-1, &termination, SFD_NONBLOCK | SFD_CLOEXEC);
+    if (catcher->pending >= 0) {
+      catcher->pendingNotifier = std::make_unique<QSocketNotifier>(catcher->pending, QSocketNotifier::Read);
+      QObject::connect(catcher->pendingNotifier.get(), &QSocketNotifier::activated, [] {
+        DrainPending();
+        CallOnSignal();
+      });
+    }
   }
   SetHandlers(NoteSignal);
 }
@@ -89,6 +116,8 @@ TerminationSignalsHeld::~TerminationSignalsHeld() {
 void ReleaseTerminationSignals() {
   if (!catcher) return;
   SetHandlers(SIG_DFL);
+  catcher->pendingNotifier.reset();
+  if (catcher->pending >= 0) ::close(catcher->pending);
   delete catcher;
   catcher = nullptr;
   Drain();

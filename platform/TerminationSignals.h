@@ -7,7 +7,9 @@
 namespace platform {
 
 // From now on each of the three signals calls `onSignal` from the event loop of the calling
-// (main) thread. Call once, with a running or soon running event loop; later calls replace it.
+// (main) thread, also while they are blocked (then they wait as pending signals of the process,
+// and the event loop takes them from there). Call once, with a running or soon running event
+// loop; later calls replace it.
 void CatchTerminationSignals(std::function<void()> onSignal);
 
 // Blocks the three signals in the calling thread, and so in every thread it starts from now on.

@@ -23,7 +23,8 @@ std::string Windows95Name(const WindowsVersion& v) {
 }
 
 std::string NtName(const WindowsVersion& v) {
-  if (v.major == 3 && (v.minor == 1 || v.minor == 5 || v.minor == 51))
+  // NT 3.1, 3.5 and 3.51 report the minor versions 10, 50 and 51.
+  if (v.major == 3 && (v.minor == 10 || v.minor == 50 || v.minor == 51))
     return text::Format("Windows NT 3.%u", {v.minor});
   if (v.major == 4) return text::Format("Windows NT 4.%u", {v.minor});
   if (v.major == 5 && v.minor == 0) return "Windows 2000";

@@ -49,11 +49,11 @@ korvand="$root/usr/bin/korvand"
 no_display=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
 check "--version prints the package's version" test "$("${no_display[@]}" "$korvand" --version)" = "Korvand $version"
 check "the metadata carry the package's version" grep -q "<release version=\"$version\"" "$root/usr/share/metainfo/$app_id.metainfo.xml"
-check "--help prints the usage" sh -c "${no_display[*]} '$korvand' --help | grep -q '^Usage: '"
+check "--help prints the usage" sh -c "${no_display[*]} '$korvand' --help | grep -q '^Запуск: '"
 wrong() {
   local status=0
   "${no_display[@]}" "$korvand" --no-such-option > "$work/out" 2> "$work/err" || status=$?
-  test "$status" = 2 && test ! -s "$work/out" && grep -q "unknown option '--no-such-option'" "$work/err"
+  test "$status" = 2 && test ! -s "$work/out" && grep -q "неизвестный параметр «--no-such-option»" "$work/err"
 }
 check "a wrong option is a short error and exit 2" wrong
 

@@ -10,8 +10,8 @@
 namespace store {
 namespace {
 
-// Why the embedded engine could not open the file (Windows-1251): in plain words where the codes
-// tell the cause, else the engine's own text.
+// Why the embedded engine could not open the file (Windows-1251), in plain words where the codes
+// tell the cause; empty when only the engine's own text does.
 std::string Reason(const DatabaseError& error) {
   // Another process holds the file: the engine locks it for its own process only.
   if (error.HasCode(isc_already_opened)) return text::Utf8ToCp1251("справочник уже открыт в другом окне программы");
@@ -22,13 +22,21 @@ std::string Reason(const DatabaseError& error) {
   const bool shortFile = error.HasCode(isc_io_error) && !error.HasCode(isc_io_open_err) &&
                          !error.HasCode(isc_io_read_err) && error.SystemCodes().empty();
   if (error.HasCode(isc_bad_db_format) || shortFile) return text::Utf8ToCp1251("файл не является базой данных");
-  return error.what();
+  return {};
 }
 
 }  // namespace
 
 std::string OpenFailureText(const std::string& path, const DatabaseError& error) {
-  return text::Utf8ToCp1251("Не удалось открыть справочник " + path + ": ") + Reason(error) + ".";
+  const std::string file = text::Utf8ToCp1251(path);
+  if (const std::string reason = Reason(error); !reason.empty())
+    return text::Utf8ToCp1251("Не удалось открыть справочник: ") + reason + ".\n" + file;
+  return text::Utf8ToCp1251("Не удалось открыть справочник.\n") + file + "\n" +
+         text::Utf8ToCp1251("Сообщение базы данных:\n") + error.what();
+}
+
+std::string SecondAttemptText(const DatabaseError& error) {
+  return text::Utf8ToCp1251("Через локальный сервер базы данных тоже не удалось:\n") + error.what();
 }
 
 void OpenHandbookDatabase(Database& database, const std::string& folder) {
@@ -44,7 +52,8 @@ void OpenHandbookDatabase(Database& database, const std::string& folder) {
     try {
       database.Open();
     } catch (const DatabaseError& second) {
-      throw DatabaseError(OpenFailureText(path, first) + "\n" + second.what(), second.Codes(), second.SystemCodes());
+      throw DatabaseError(OpenFailureText(path, first) + "\n" + SecondAttemptText(second), second.Codes(),
+                          second.SystemCodes());
     }
   }
 }

@@ -3,7 +3,7 @@
 // an installed program); when that fails for any reason, once more through
 // the local server as "localhost:" + the same path. A failure of the second attempt propagates
 // with the second attempt's codes; its message first names the file and why the first attempt
-// failed (OpenFailureText), then, on a line of its own, gives the second attempt's text.
+// failed (OpenFailureText), then the second attempt's failure (SecondAttemptText).
 #include <string>
 
 #include "store/Database.h"
@@ -14,10 +14,13 @@ namespace store {
 // folder ends with a path separator.
 void OpenHandbookDatabase(Database& database, const std::string& folder);
 
-// "Не удалось открыть справочник <path>: <reason>." in Windows-1251; `path` is UTF-8. The reason
-// is said in plain words for a missing file, a file that may not be written, a file that is not a
-// database and one that another copy of the program holds, else it is the engine's text.
+// In Windows-1251, `path` UTF-8: "Не удалось открыть справочник: <reason>." and the path on a line
+// of its own, the reason in plain words for a missing file, a file that may not be written, a
+// file that is not a database and one that another copy of the program holds. Any other cause:
+// "Не удалось открыть справочник.", the path, then the engine's text after a line that says so.
 std::string OpenFailureText(const std::string& path, const DatabaseError& error);
+// "Через локальный сервер базы данных тоже не удалось:" and, on the next line, the engine's text.
+std::string SecondAttemptText(const DatabaseError& error);
 
 // The program's page cache, in pages of 8 KB. A category is listed in headword order through the
 // index, and its rows lie scattered over all of the table's row pages (terms arrive in key order,

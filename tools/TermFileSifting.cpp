@@ -50,23 +50,26 @@ std::string HeadwordLookup(std::string_view headword) {
   return text::Format(store::statements::SelectTermByHeadword, {store::LiteralBody(text::AnsiUpperCase(headword))});
 }
 
+// Each line on its own: a file pasted together from several sources mixes the two, and one stray
+// byte must not turn the other lines into headwords nobody has. A line of the code page has no
+// well-formed multi-byte UTF-8 sequence.
+std::string InCodePage(std::string_view line) {
+  return text::IsMultibyteUtf8(line) ? text::Utf8ToCp1251(line) : std::string(line);
+}
+
 }  // namespace
 
 void SiftTermFile(store::Query& lookup, TermLineParser parse, TermPieces pieces, const std::filesystem::path& input,
                   const std::filesystem::path& output) {
   const std::string bytes = ReadWholeFile(input);
   std::string_view body = bytes;
-  // Editors on Linux write UTF-8; a file in the code page has no such well-formed sequences.
-  const bool utf8 = text::IsMultibyteUtf8(body);
-  const bool marked = utf8 && body.starts_with(kUtf8Mark);
-  if (marked) body.remove_prefix(kUtf8Mark.size());
+  if (body.starts_with(kUtf8Mark)) body.remove_prefix(kUtf8Mark.size());
 
   std::ofstream out(output, std::ios::binary | std::ios::trunc);
   if (!out) throw std::runtime_error(text::Utf8ToCp1251("Не удалось создать файл ") + Shown(output));
-  if (marked) out << kUtf8Mark;
   for (const std::string_view line : SplitLines(body)) {
     pieces.headword.clear();
-    parse(utf8 ? text::Utf8ToCp1251(line) : std::string(line), pieces.headword, pieces.origin, pieces.description);
+    parse(InCodePage(line), pieces.headword, pieces.origin, pieces.description);
     if (pieces.headword.empty()) continue;
     lookup.SetSQL(HeadwordLookup(pieces.headword));
     lookup.Open();

@@ -24,8 +24,8 @@ struct TermPieces {
 // line with `parse`; a line that leaves the headword empty is skipped. Every other headword is
 // looked up in `lookup` as an exact match of the whole EUPHEMIZM, letter case ignored, and a line
 // not found is written to `output` (created anew) exactly as it was read, ended by CR LF.
-// The input is Windows-1251, or UTF-8 when it is well-formed UTF-8 with characters beyond ASCII;
-// a UTF-8 byte-order mark is kept at the head of the output. Throws std::runtime_error (text in
+// Each line is read as UTF-8 when it is well-formed UTF-8 with characters beyond ASCII, else as
+// Windows-1251; a UTF-8 byte-order mark at the head of the input is skipped, never copied. Throws std::runtime_error (text in
 // Windows-1251) when the input cannot be read or the output cannot be written, and the database's
 // error when a look-up fails; the lines written before stay in the output.
 void SiftTermFile(store::Query& lookup, TermLineParser parse, TermPieces pieces, const std::filesystem::path& input,

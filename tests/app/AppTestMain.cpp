@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "app/HandbookApplication.h"
+#include "tests/support/TestScreen.h"
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  testing_support::UseTestScreen();
   app::HandbookApplication application(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

@@ -35,13 +35,13 @@ TEST(CommandLine, ReadsItsOwnOptionsLetsQtsThroughAndNamesAMistake) {
       {{"--check-add=Бронхит"}, Action::Run, false, true, "Бронхит", ""},
       // Qt's options, with their values in the same or the next argument, are Qt's business.
       {{"-platform", "offscreen", "--style=fusion", "-reverse", "--editor-tools"}, Action::Run, true, false, "", ""},
-      {{"--frobnicate"}, Action::Mistake, false, false, "", "unknown option '--frobnicate'"},
-      {{"-x"}, Action::Mistake, false, false, "", "unknown option '-x'"},
-      {{"--check-add="}, Action::Mistake, false, false, "", "unknown option '--check-add='"},
-      {{"HANDBOOK.GDB"}, Action::Mistake, false, false, "", "unexpected argument 'HANDBOOK.GDB'"},
-      {{"--editor-tools", "-style"}, Action::Mistake, true, false, "", "option '-style' needs a value"},
+      {{"--frobnicate"}, Action::Mistake, false, false, "", "неизвестный параметр «--frobnicate»"},
+      {{"-x"}, Action::Mistake, false, false, "", "неизвестный параметр «-x»"},
+      {{"--check-add="}, Action::Mistake, false, false, "", "неизвестный параметр «--check-add=»"},
+      {{"HANDBOOK.GDB"}, Action::Mistake, false, false, "", "лишний аргумент «HANDBOOK.GDB»"},
+      {{"--editor-tools", "-style"}, Action::Mistake, true, false, "", "параметру «-style» нужно значение"},
       // A mistake stops the reading: a later --help does not hide it.
-      {{"--frobnicate", "--help"}, Action::Mistake, false, false, "", "unknown option '--frobnicate'"},
+      {{"--frobnicate", "--help"}, Action::Mistake, false, false, "", "неизвестный параметр «--frobnicate»"},
   };
   for (const ParseCase& c : cases) {
     const app::CommandLine line = app::ParseCommandLine(c.arguments);
@@ -52,6 +52,19 @@ TEST(CommandLine, ReadsItsOwnOptionsLetsQtsThroughAndNamesAMistake) {
     EXPECT_EQ(line.checkStart, c.checkStart) << shown;
     EXPECT_EQ(line.checkAddHeadword, c.checkAddHeadword) << shown;
     EXPECT_EQ(line.mistake, c.mistake) << shown;
+  }
+}
+
+// Every line that is not an option's list entry speaks Russian: it holds a Cyrillic letter.
+void ExpectRussianLines(const std::string& text) {
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find('\n', start);
+    const std::string line = text.substr(start, end - start);
+    start = end == std::string::npos ? text.size() : end + 1;
+    if (line.empty()) continue;
+    const bool cyrillic = line.find("\xD0") != std::string::npos || line.find("\xD1") != std::string::npos;
+    EXPECT_TRUE(cyrillic) << line;
   }
 }
 
@@ -83,7 +96,8 @@ ProgramRun RunProgram(const std::string& arguments) {
 TEST(Program, HelpAndVersionPrintAndEndWithoutADisplay) {
   const ProgramRun help = RunProgram("--help");
   EXPECT_EQ(help.exitCode, 0);
-  EXPECT_EQ(help.out.rfind("Usage: " KORVAND_EXECUTABLE " [--editor-tools]\n", 0), 0u) << help.out;
+  EXPECT_EQ(help.out.rfind("Запуск: " KORVAND_EXECUTABLE " [--editor-tools]\n", 0), 0u) << help.out;
+  ExpectRussianLines(help.out);
   EXPECT_NE(help.out.find("--version"), std::string::npos) << help.out;
   EXPECT_EQ(help.err, "");
 
@@ -98,7 +112,7 @@ TEST(Program, AWrongOptionIsAShortErrorOnTheErrorStream) {
   const ProgramRun wrong = RunProgram("--frobnicate");
   EXPECT_EQ(wrong.exitCode, 2);
   EXPECT_EQ(wrong.out, "");
-  EXPECT_EQ(wrong.err, KORVAND_EXECUTABLE ": unknown option '--frobnicate'\nTry '" KORVAND_EXECUTABLE " --help'.\n");
+  EXPECT_EQ(wrong.err, KORVAND_EXECUTABLE ": неизвестный параметр «--frobnicate»\nСправка: " KORVAND_EXECUTABLE " --help\n");
 }
 
 }  // namespace

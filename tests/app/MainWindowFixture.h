@@ -23,6 +23,7 @@
 #include "platform/QtText.h"
 #include "tests/support/HandbookDatabase.h"
 #include "tests/support/HandbookLines.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TempDir.h"
 #include "widgets/CollapsibleBar.h"
@@ -39,21 +40,11 @@ inline std::string Term(int uid, const std::string& headword, int section, const
 class MainWindowTest : public ::testing::Test {
  protected:
   // The window's own update check must reach neither the user's settings nor any server.
-  MainWindowTest()
-      : savedConfig_(qgetenv("XDG_CONFIG_HOME")), savedProducer_(qgetenv("KORVAND_PRODUCER_URL")) {
-    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((dir_.path() / "settings").string()));
-    qputenv("KORVAND_PRODUCER_URL", "http://127.0.0.1:1");
+  MainWindowTest() {
+    environment_.Set("XDG_CONFIG_HOME", (dir_.path() / "settings").string());
+    environment_.Set("KORVAND_PRODUCER_URL", "http://127.0.0.1:1");
   }
-  ~MainWindowTest() override {
-    form_.reset();
-    for (const auto& [name, saved] : {std::pair{"XDG_CONFIG_HOME", &savedConfig_},
-                                      std::pair{"KORVAND_PRODUCER_URL", &savedProducer_}}) {
-      if (saved->isNull())
-        qunsetenv(name);
-      else
-        qputenv(name, *saved);
-    }
-  }
+  ~MainWindowTest() override { form_.reset(); }
 
   std::string ProgramFolder() const { return dir_.path().string() + "/"; }
   std::string DatabaseFile() const { return ProgramFolder() + "DB/HANDBOOK.GDB"; }
@@ -103,8 +94,7 @@ class MainWindowTest : public ::testing::Test {
   QTimer* Timer2() const { return Control<QTimer>("Timer2"); }
 
   testing_support::TempDir dir_;
-  QByteArray savedConfig_;
-  QByteArray savedProducer_;
+  testing_support::ScopedEnvironment environment_;
   testing_support::ScriptedMessageBoxes boxes_;
   // As in the program: the handbook's state outlives the windows.
   core::Handbook handbook_{ProgramFolder()};

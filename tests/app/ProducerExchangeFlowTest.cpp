@@ -20,7 +20,7 @@
 #include "platform/SettingsStore.h"
 #include "store/Query.h"
 #include "tests/app/MainWindowFixture.h"
-#include "tests/exchange/UpdateDocumentBuilder.h"
+#include "tests/support/UpdateDocumentBuilder.h"
 #include "tests/support/Ansi.h"
 #include "tests/support/Gzip.h"
 #include "tests/support/LoopbackServer.h"

@@ -4,6 +4,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -78,6 +81,57 @@ TEST_P(ProgramEndTest, TheSignalEndsTheProgramWhichLeavesTheHandbookWhole) {
   terms.SetSQL("select count(*) as TERMS from EUPHEMIZMS");
   terms.Open();
   EXPECT_EQ(terms.FieldByName("TERMS").AsInteger(), 1);
+}
+
+// The process's CPU time and whether SIGTERM is blocked in its main thread, from /proc.
+struct ProcessState {
+  long long cpuTicks = -1;
+  bool termBlocked = false;
+};
+
+ProcessState StateOf(pid_t pid) {
+  ProcessState state;
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const std::size_t afterName = text.rfind(')');
+  if (afterName == std::string::npos) return state;
+  std::istringstream fields(text.substr(afterName + 2));
+  std::string field;
+  long long utime = 0, stime = 0;
+  for (int number = 3; fields >> field && number <= 15; ++number) {
+    if (number == 14) utime = std::stoll(field);
+    if (number == 15) stime = std::stoll(field);
+  }
+  state.cpuTicks = utime + stime;
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("SigBlk:", 0) != 0) continue;
+    state.termBlocked = (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1;
+  }
+  return state;
+}
+
+// Started without its transliteration table, the program says so in a box before it attaches its
+// handbook, with the signals still blocked; offscreen nobody sees the box. Each signal must end
+// the program there as "Выход" would, not stay pending for ever.
+TEST_P(ProgramEndTest, TheSignalEndsTheProgramWhileTheBoxBeforeTheFirstAttachIsUp) {
+  fs::remove(dir_.path() / "data/Korvand/Tessaly/Translit.tlt");
+  const pid_t pid = Launch();
+  ASSERT_GT(pid, 0);
+  // Up and idle: waiting in the box.
+  long long before = -2;
+  bool idle = false;
+  for (int i = 0; i < 150 && !idle && testing_support::ExitCodeWithin(pid, 0ms) == -1; ++i) {
+    std::this_thread::sleep_for(200ms);
+    const long long now = StateOf(pid).cpuTicks;
+    idle = i >= 5 && now == before;
+    before = now;
+  }
+  ASSERT_TRUE(idle) << "the program did not come to rest";
+  EXPECT_FALSE(HoldsFile(pid, database_)) << "the box comes before the first attach";
+  EXPECT_TRUE(StateOf(pid).termBlocked) << "the signals are still blocked while the box is up";
+
+  EXPECT_EQ(testing_support::EndProcess(pid, GetParam(), 30s), 0) << "signal " << GetParam();
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, ProgramEndTest, ::testing::Values(SIGTERM, SIGINT, SIGHUP));

@@ -51,8 +51,11 @@ TEST_F(MainWindowTest, NoSectionsGiveAnEmptyBarAndSectionZeroIsStillListed) {
 TEST_F(MainWindowTest, ADatabaseThatCannotBeOpenedGivesTheErrorBoxAndAnEmptyWorkingWindow) {
   app::TForm1& form = StartWithoutDatabase();
   ASSERT_EQ(boxes_.Errors().size(), 1u);
-  EXPECT_EQ(boxes_.Errors()[0].rfind(ansi("Не удалось открыть справочник " + DatabaseFile() + ": файл не найден.\n"), 0), 0u)
-      << "the file and the first attempt's cause come first: " << boxes_.Errors()[0];
+  EXPECT_EQ(boxes_.Errors()[0].rfind(ansi("Не удалось открыть справочник: файл не найден.\n" + DatabaseFile() + "\n"), 0), 0u)
+      << "the first attempt's cause and the file come first: " << boxes_.Errors()[0];
+  // The engine speaks English; its lines follow a Russian one that says whose they are.
+  EXPECT_NE(boxes_.Errors()[0].find(ansi("\nЧерез локальный сервер базы данных тоже не удалось:\n")), std::string::npos)
+      << boxes_.Errors()[0];
   EXPECT_EQ(JvXPBarCathegory()->ItemCount(), 0);
   EXPECT_EQ(DBGridEh1()->model()->rowCount(), 0);
   EXPECT_FALSE(form.KeyPreview());
@@ -84,7 +87,7 @@ TEST_F(MainWindowTest, ClosingTheWindowCommitsWhatIsStillOpen) {
 
 TEST(Program, WithoutADisplaySaysSoAndEndsWithAnError) {
   const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" KORVAND_EXECUTABLE
-                              "' 2>&1 >/dev/null | grep -q 'needs a display'";
+                              "' 2>&1 >/dev/null | grep -q 'Корванду нужен экран'";
   EXPECT_EQ(std::system(command.c_str()), 0) << "no message";
   const int status = std::system("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" KORVAND_EXECUTABLE
                                  "' >/dev/null 2>&1");

@@ -3,6 +3,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
+#include <QCursor>
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QScrollBar>
@@ -48,6 +51,13 @@ void Click(QWidget* target, QPoint at) {
   QApplication::sendEvent(target, &press);
   QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(target, &release);
+}
+
+// The note "Найти выделенное" leaves at the pointer, if one is shown.
+QLabel* ShownNote() {
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (window->objectName() == QLatin1String("PointerNote") && window->isVisible()) return qobject_cast<QLabel*>(window);
+  return nullptr;
 }
 
 class CardWindowTest : public HandbookFixture {
@@ -249,11 +259,87 @@ TEST_F(CardWindowTest, FindSelectedLooksUpTheSelectedWord) {
   Act(card, "Action1")->trigger();
   EXPECT_EQ(CurrentKey(), kStomach);
 
-  // An empty selection finds nothing and shows the list's current row again.
+  // An empty selection does nothing, wherever the list stands meanwhile.
+  GoTo(kUlcer);
   View(card)->ClearSelection();
   Act(card, "Action1")->trigger();
-  EXPECT_EQ(CurrentKey(), kStomach);
+  EXPECT_EQ(CurrentKey(), kUlcer);
   EXPECT_EQ(card.EuphUid(), kStomach);
+  EXPECT_EQ(ShownNote(), nullptr);
+}
+
+// The person has since moved the list to another term; the selected word is no headword. The card
+// must not show that other term as if it were the answer.
+TEST_F(CardWindowTest, FindSelectedThatFindsNothingSaysSoAtThePointerForThreeSeconds) {
+  TForm4& card = Open(kGastroptosis);
+  const QString before = Shown(card);
+  GoTo(kUlcer);
+  const QPoint pointer = QGuiApplication::primaryScreen()->availableGeometry().center();
+  QCursor::setPos(pointer);
+  Select(card, "опущение");
+  Act(card, "Action1")->trigger();
+
+  EXPECT_EQ(card.EuphUid(), kGastroptosis);
+  EXPECT_EQ(Shown(card), before);
+  EXPECT_EQ(CurrentKey(), kUlcer) << "the list stays where the person left it";
+  const QLabel* note = ShownNote();
+  ASSERT_NE(note, nullptr);
+  EXPECT_EQ(note->text(), QStringLiteral("Не найдено: Опущение"));
+  EXPECT_LE((note->frameGeometry().topLeft() - pointer).manhattanLength(), 40) << "beside the pointer";
+
+  // Focus and windows changing (a context menu closing, say) do not take it away early.
+  card.activateWindow();
+  QElapsedTimer shown;
+  shown.start();
+  while (ShownNote() && shown.elapsed() < 8000) QApplication::processEvents(QEventLoop::AllEvents, 50);
+  EXPECT_GE(shown.elapsed(), 2500) << "gone before the person could read it";
+  EXPECT_EQ(ShownNote(), nullptr);
+}
+
+// Markup in the article's text is shown as it stands, and a long selection is cut short.
+TEST_F(CardWindowTest, TheNotFoundNoteShowsTheSelectionAsPlainText) {
+  TForm4& card = Open(kGastroptosis);
+  card.ShowArticle(ansi("<p>&lt;b&gt;жирный&lt;/b&gt; ") + std::string(300, 'x') + "</p>", kGastroptosis);
+  View(card)->selectAll();
+  Act(card, "Action1")->trigger();
+  QLabel* note = ShownNote();
+  ASSERT_NE(note, nullptr);
+  EXPECT_EQ(note->textFormat(), Qt::PlainText);
+  EXPECT_TRUE(note->text().startsWith(QStringLiteral("Не найдено: <b>жирный</b> xxx"))) << note->text().toStdString();
+  EXPECT_LT(note->text().size(), 120);
+  note->close();
+}
+
+// The article cannot be read (the connection is gone): no card is left hidden yet counted, to be
+// reused empty by the next opening; a card already shown keeps its article.
+TEST_F(CardWindowTest, ACardWhoseArticleCannotBeReadIsNotLeftHiddenAndCounted) {
+  const auto cardsAround = [] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    int found = 0;
+    for (QWidget* window : QApplication::topLevelWidgets()) found += qobject_cast<TForm4*>(window) != nullptr;
+    return found;
+  };
+  GoTo(kGastritis);
+  database_.Close();
+  EXPECT_ANY_THROW(desk_->OpenCard());
+  EXPECT_EQ(openCards_, 0);
+  EXPECT_EQ(desk_->CurrentCard(), nullptr);
+  EXPECT_EQ(cardsAround(), 0);
+
+  database_.Open(databaseFile_.string());
+  LoadSection(1);
+  TForm4& card = Open(kGastritis);
+  EXPECT_TRUE(card.isVisible());
+  EXPECT_EQ(card.EuphUid(), kGastritis);
+  EXPECT_EQ(openCards_, 1);
+
+  const QString shown = Shown(card);
+  database_.Close();
+  EXPECT_ANY_THROW(desk_->OpenCard());
+  EXPECT_TRUE(card.isVisible());
+  EXPECT_EQ(Shown(card), shown);
+  EXPECT_EQ(openCards_, 1);
+  EXPECT_EQ(cardsAround(), 1);
 }
 
 TEST_F(CardWindowTest, CopyPutsUnicodeTextOnTheClipboard) {

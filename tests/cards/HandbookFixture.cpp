@@ -1,7 +1,5 @@
 #include "tests/cards/HandbookFixture.h"
 
-#include <QtGlobal>
-
 #include "store/LocateRow.h"
 #include "store/QuoteLiteral.h"
 #include "store/Statements.h"
@@ -16,8 +14,8 @@ using testing_support::TermLine;
 
 }  // namespace
 
-HandbookFixture::HandbookFixture() : savedConfigHome_(qgetenv("XDG_CONFIG_HOME")) {
-  qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((dir_.path() / "config").string()));
+HandbookFixture::HandbookFixture() {
+  environment_.Set("XDG_CONFIG_HOME", (dir_.path() / "config").string());
   databaseFile_ = testing_support::MakeHandbookDatabase(
       dir_, {
                 SectionLine(0, "Общие термины"),
@@ -34,13 +32,7 @@ HandbookFixture::HandbookFixture() : savedConfigHome_(qgetenv("XDG_CONFIG_HOME")
   editor_ = std::make_unique<cards::TForm5>(handbook_);
 }
 
-HandbookFixture::~HandbookFixture() {
-  editor_.reset();
-  if (savedConfigHome_.isNull())
-    qunsetenv("XDG_CONFIG_HOME");
-  else
-    qputenv("XDG_CONFIG_HOME", savedConfigHome_);
-}
+HandbookFixture::~HandbookFixture() { editor_.reset(); }
 
 void HandbookFixture::LoadSection(int section) {
   handbook_.FCurrentSection = section;

@@ -4,7 +4,6 @@
 // private settings folder.
 #include <gtest/gtest.h>
 
-#include <QByteArray>
 
 #include <filesystem>
 #include <memory>
@@ -16,6 +15,7 @@
 #include "store/Query.h"
 #include "store/SqlExecutor.h"
 #include "store/UpdateSql.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TempDir.h"
 
@@ -47,7 +47,7 @@ class HandbookFixture : public ::testing::Test {
 
   testing_support::TempDir dir_;
   std::filesystem::path databaseFile_;
-  QByteArray savedConfigHome_;
+  testing_support::ScopedEnvironment environment_;
   testing_support::ScriptedMessageBoxes boxes_;
   // The state the main window works on; the names below are the parts the tests use.
   core::Handbook handbook_{dir_.path().string() + "/"};

@@ -65,6 +65,11 @@ std::string WaitFor(Ready ready, pid_t& child, const char* name, std::chrono::mi
 
 }  // namespace
 
+std::string ScreenSize() {
+  const char* size = std::getenv("KORVAND_TEST_SCREEN");
+  return size && *size ? size : "1024x768";
+}
+
 std::string RunCommand(const std::string& command) {
   std::string output;
   FILE* pipe = popen(command.c_str(), "r");
@@ -96,7 +101,8 @@ std::string DesktopSession::Start() {
   // (openbox did so after the readiness probe about one start in five).
   int fds[2];
   if (pipe(fds) != 0) return "no pipe";
-  const char* const server[] = {"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset", nullptr};
+  const std::string screen = ScreenSize() + "x24";
+  const char* const server[] = {"Xvfb", "-displayfd", "3", "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-noreset", nullptr};
   server_ = Spawn(server, fds[1]);
   close(fds[1]);
   const std::string number = ReadDisplayNumber(fds[0], 10s);

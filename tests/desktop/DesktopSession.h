@@ -27,6 +27,9 @@ class DesktopSession {
   pid_t windowManager_ = -1;
 };
 
+// The screen's size in pixels, "1024x768" unless KORVAND_TEST_SCREEN gives another.
+std::string ScreenSize();
+
 // Runs a shell command on the session's display and returns what it printed.
 std::string RunCommand(const std::string& command);
 

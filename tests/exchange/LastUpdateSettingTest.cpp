@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "platform/ProducerAddress.h"
-#include "tests/exchange/UpdateCheckSettingsFolder.h"
+#include "tests/support/SettingsFolder.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ class LastUpdateSettingTest : public ::testing::Test {
     text << in.rdbuf();
     return text.str();
   }
-  exchange_testing::UpdateCheckSettingsFolder folder_;
+  testing_support::SettingsFolder folder_;
 };
 
 TEST_F(LastUpdateSettingTest, KeepsTheTimeOfDayInTheUsersSettingsFile) {

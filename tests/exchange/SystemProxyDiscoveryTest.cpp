@@ -6,11 +6,10 @@
 #include <ostream>
 #include <string>
 
-#include "tests/exchange/SavedEnvironmentVariable.h"
+#include "tests/support/ScopedEnvironment.h"
 
 namespace {
 
-using exchange_testing::SavedEnvironmentVariable;
 
 struct AddressCase {
   const char* address;
@@ -46,11 +45,10 @@ INSTANTIATE_TEST_SUITE_P(
 class SystemProxyTest : public ::testing::Test {
  protected:
   void Use(std::optional<std::string> lower, std::optional<std::string> upper) {
-    lower_.Set(lower);
-    upper_.Set(upper);
+    environment_.Set("http_proxy", lower);
+    environment_.Set("HTTP_PROXY", upper);
   }
-  SavedEnvironmentVariable lower_{"http_proxy"};
-  SavedEnvironmentVariable upper_{"HTTP_PROXY"};
+  testing_support::ScopedEnvironment environment_;
 };
 
 TEST_F(SystemProxyTest, TheLowerCaseVariableComesFirstThenTheUpperCaseOne) {

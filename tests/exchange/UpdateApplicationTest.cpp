@@ -17,7 +17,7 @@
 #include "tests/support/HandbookDatabase.h"
 #include "tests/support/HandbookLines.h"
 #include "tests/support/ScriptedMessageBoxes.h"
-#include "UpdateDocumentBuilder.h"
+#include "tests/support/UpdateDocumentBuilder.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "exchange/LastUpdateSetting.h"
 #include "platform/Clock.h"
 #include "platform/ProducerAddress.h"
-#include "tests/exchange/UpdateCheckSettingsFolder.h"
+#include "tests/support/SettingsFolder.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ class UpdateCheckScheduleTest : public ::testing::Test {
   static void StopClockAt(text::DateTime now) {
     platform::SetClock([now] { return now; });
   }
-  exchange_testing::UpdateCheckSettingsFolder folder_;
+  testing_support::SettingsFolder folder_;
 };
 
 TEST_F(UpdateCheckScheduleTest, TheFirstCheckStoresThe2008DateAndAsksAtOnce) {

@@ -6,7 +6,7 @@
 
 #include "platform/ProducerAddress.h"
 #include "platform/SettingsStore.h"
-#include "tests/exchange/UpdateCheckSettingsFolder.h"
+#include "tests/support/SettingsFolder.h"
 #include "text/FormatSettings.h"
 
 namespace {
@@ -49,7 +49,7 @@ TEST(UpdateCountPath, AValueOutsideTheFourDigitYearsIsNoDate) {
 
 class UpdateCountUrlTest : public ::testing::Test {
  protected:
-  exchange_testing::UpdateCheckSettingsFolder folder_;
+  testing_support::SettingsFolder folder_;
   const text::DateTime firstRun_ = text::EncodeDateTime({2008, 12, 29});
 };
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "UpdateDocumentBuilder.h"
+#include "tests/support/UpdateDocumentBuilder.h"
 #include "text/Cp1251.h"
 
 namespace {

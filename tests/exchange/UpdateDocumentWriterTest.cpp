@@ -10,7 +10,7 @@
 
 #include "exchange/UpdateDigest.h"
 #include "exchange/UpdateDocumentReader.h"
-#include "tests/exchange/UpdateDocumentBuilder.h"
+#include "tests/support/UpdateDocumentBuilder.h"
 #include "tests/support/Ansi.h"
 
 namespace {

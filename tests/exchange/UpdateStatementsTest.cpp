@@ -10,7 +10,7 @@
 #include "tests/support/HandbookDatabase.h"
 #include "tests/support/HandbookLines.h"
 #include "text/Cp1251.h"
-#include "UpdateDocumentBuilder.h"
+#include "tests/support/UpdateDocumentBuilder.h"
 
 namespace {
 

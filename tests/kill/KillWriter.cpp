@@ -24,7 +24,7 @@
 #include "store/LocateRow.h"
 #include "store/Query.h"
 #include "tests/cards/EditorScript.h"
-#include "tests/exchange/UpdateDocumentBuilder.h"
+#include "tests/support/UpdateDocumentBuilder.h"
 #include "tests/kill/KillJournal.h"
 
 namespace {

@@ -66,6 +66,8 @@ TEST(WindowsVersionName, NamesTheVersionsTheTableKnowsAndNothingElse) {
       {"Server 2008, same numbers", server2008, "Windows Server 2008 (Build 6001: SP1)"},
       {"NT 4 takes the service pack from the registry", nt4, "Windows NT 4.0 (Build 1381: SP6)"},
       {"NT 3.51", nt351, "Windows NT 3.51 (Build 1057: SP5)"},
+      {"NT 3.1 reports minor 10", Nt(3, 10, 528), "Windows NT 3.10 (Build 528)"},
+      {"NT 3.5 reports minor 50", Nt(3, 50, 807), "Windows NT 3.50 (Build 807)"},
       {"NT 4 without the registry value", ntWithoutRegistryValue, "Windows NT 4.0 (Build 1381: )"},
       {"NT 3.0 is not in the table", Nt(3, 0, 100), " (Build 100)"},
       {"95", Windows95(0, ""), "Windows 95 (Build 1111)"},

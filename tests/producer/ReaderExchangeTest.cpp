@@ -24,7 +24,7 @@
 #include "store/OpenHandbookDatabase.h"
 #include "store/Query.h"
 #include "store/Statements.h"
-#include "tests/exchange/SavedEnvironmentVariable.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/producer/ProducerTesting.h"
 #include "tests/support/Ansi.h"
 #include "tests/support/HandbookDatabase.h"
@@ -74,8 +74,8 @@ class ReaderProgram {
 class ReaderExchangeTest : public ::testing::Test {
  protected:
   ReaderExchangeTest() {
-    configHome_.Set(home_.path().string() + "/config");
-    dataHome_.Set(home_.path().string() + "/data");
+    environment_.Set("XDG_CONFIG_HOME", home_.path().string() + "/config");
+    environment_.Set("XDG_DATA_HOME", home_.path().string() + "/data");
     const std::filesystem::path tables = home_.path() / "data/Korvand/Tessaly";
     std::filesystem::create_directories(tables);
     std::filesystem::copy_file(std::filesystem::path(HANDBOOK_SOURCE_DIR) / "data/Translit.tlt", tables / "Translit.tlt");
@@ -90,9 +90,7 @@ class ReaderExchangeTest : public ::testing::Test {
   }
 
   testing_support::TempDir home_;
-  exchange_testing::SavedEnvironmentVariable configHome_{"XDG_CONFIG_HOME"};
-  exchange_testing::SavedEnvironmentVariable dataHome_{"XDG_DATA_HOME"};
-  exchange_testing::SavedEnvironmentVariable producerUrl_{"KORVAND_PRODUCER_URL"};
+  testing_support::ScopedEnvironment environment_;
   testing_support::TempDir producerDir_;
   std::filesystem::path producerFile_ =
       producer_testing::MakeProducerDatabase(producerDir_);
@@ -103,7 +101,7 @@ class ReaderExchangeTest : public ::testing::Test {
 TEST_F(ReaderExchangeTest, AnEditSentByOneReaderReachesAnotherOnceTheEditorAcceptsIt) {
   // The first reader, pointed at the server through the environment, edits one article and adds
   // one, and sends both.
-  producerUrl_.Set(server_.BaseUrl());
+  environment_.Set("KORVAND_PRODUCER_URL", server_.BaseUrl());
   ReaderProgram first;
   first.handbook.IBSQL1.SetSQL("update EUPHEMIZMS set DESCRIPTION = ?, CHANGED = \"+\" where EUPH_UID = 2");
   first.handbook.IBSQL1.ExecQuery({ansi("Воспаление бронхов.\r\nЧасто после простуды.")});
@@ -128,7 +126,7 @@ TEST_F(ReaderExchangeTest, AnEditSentByOneReaderReachesAnotherOnceTheEditorAccep
 
   // The second reader, pointed at the server by its settings, last updated yesterday, finds the
   // two articles, downloads them and sees both in the report.
-  producerUrl_.Set(std::nullopt);
+  environment_.Set("KORVAND_PRODUCER_URL", std::nullopt);
   platform::SettingsStore().WriteText(platform::kHandbookSection, "ProducerBaseUrl", server_.BaseUrl() + "/");
   ASSERT_EQ(platform::ProducerBaseUrl(), server_.BaseUrl());
   ReaderProgram second;

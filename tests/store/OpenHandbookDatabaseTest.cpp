@@ -69,8 +69,12 @@ class OpenHandbookDatabaseTest : public ::testing::Test {
   }
 
   // The whole message for a first attempt that failed for `reason` (UTF-8).
+  // Russian lines of the program's own, the file and the engine's texts each on a line of its own.
   std::string Expected(const std::string& reason) {
-    return ansi("Не удалось открыть справочник " + file_.string() + ": " + reason + ".\n") +
+    return ansi("Не удалось открыть справочник: " + reason + ".\n" + file_.string() + "\n") + SecondAttempt();
+  }
+  std::string SecondAttempt() {
+    return ansi("Через локальный сервер базы данных тоже не удалось:\n") +
            ErrorOpening("localhost:" + file_.string()).what();
   }
 
@@ -152,8 +156,8 @@ TEST_F(OpenHandbookDatabaseTest, AFailedStartUpSaysWhichFileAndWhyBeforeTheServe
     SCOPED_TRACE(c.cause);
     c.make();
     const std::string expected = c.reason.empty()
-        ? ansi("Не удалось открыть справочник " + file_.string() + ": ") + ErrorOpening(file_.string()).what() +
-              ".\n" + ErrorOpening("localhost:" + file_.string()).what()
+        ? ansi("Не удалось открыть справочник.\n" + file_.string() + "\nСообщение базы данных:\n") +
+              ErrorOpening(file_.string()).what() + "\n" + SecondAttempt()
         : Expected(c.reason);
     EXPECT_EQ(StartUpMessage(), expected);
     std::filesystem::remove_all(file_);
@@ -197,12 +201,12 @@ TEST_F(OpenHandbookDatabaseTest, AProgramInACyrillicFolderOpensAndNamesItsFileRe
 
   std::filesystem::remove(file_);
   const std::string shown = text::Cp1251ToUtf8(StartUpMessage());
-  EXPECT_EQ(shown.rfind("Не удалось открыть справочник " + file_.string() + ": файл не найден.\n", 0), 0u) << shown;
+  EXPECT_EQ(shown.rfind("Не удалось открыть справочник: файл не найден.\n" + file_.string() + "\n", 0), 0u) << shown;
 
   // A cause without words of its own: the engine's text names the file as well.
   std::filesystem::create_directory(file_);
   const std::string engineText = text::Cp1251ToUtf8(StartUpMessage());
-  const std::string prefix = "Не удалось открыть справочник " + file_.string() + ": ";
+  const std::string prefix = "Не удалось открыть справочник.\n" + file_.string() + "\nСообщение базы данных:\n";
   ASSERT_EQ(engineText.rfind(prefix, 0), 0u) << engineText;
   EXPECT_NE(engineText.find(file_.string(), prefix.size()), std::string::npos) << engineText;
 }

@@ -9,7 +9,7 @@
 #include "tests/support/Ansi.h"
 #include "tests/support/TempDir.h"
 #include "tests/text/RuleTableFile.h"
-#include "tests/text/ScopedEnvironment.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "text/FormatExConverters.h"
 #include "text/MessageSink.h"
 #include "text/TextUtilities.h"
@@ -137,7 +137,7 @@ class FormatExTransliteration : public ::testing::Test {
   ~FormatExTransliteration() override { text::FinalizeTextUtilities(); }
 
   text_tests::PassThroughReset reset_;
-  text_tests::ScopedEnvironment env_;
+  testing_support::ScopedEnvironment env_;
   testing_support::TempDir dir_;
 };
 

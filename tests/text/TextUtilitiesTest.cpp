@@ -9,7 +9,7 @@
 #include "tests/support/Ansi.h"
 #include "tests/support/TempDir.h"
 #include "tests/text/RuleTableFile.h"
-#include "tests/text/ScopedEnvironment.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "text/MessageSink.h"
 
 namespace {
@@ -27,7 +27,7 @@ class TextUtilitiesStart : public ::testing::Test {
   }
 
   text_tests::PassThroughReset reset_;
-  text_tests::ScopedEnvironment env_;
+  testing_support::ScopedEnvironment env_;
   testing_support::TempDir dir_;
   std::vector<std::string> shown_;
   text::MessageSink previousSink_;

@@ -93,10 +93,24 @@ TEST_F(TermFileSiftingTest, HeadwordsAreCutAtACommaOrParenthesisAndAnyNonEmptyLi
   }
 }
 
-TEST_F(TermFileSiftingTest, AUtf8MarkStaysAtTheHeadOfTheOutput) {
+TEST_F(TermFileSiftingTest, AByteOrderMarkIsSkippedAndNeverCopied) {
+  WriteInput("\xEF\xBB\xBF" + std::string(kLines[1]) + "\n" + kLines[0] + "\n");
+  Sift(tools::ParseTermLine);
+  EXPECT_EQ(Output(), std::string(kLines[1]) + "\r\n") << "the first line is a term, not a mark and a term";
+
   WriteInput("\xEF\xBB\xBF" + std::string(kLines[0]) + "\n" + kLines[1] + "\n");
   Sift(tools::ParseTermLine);
-  EXPECT_EQ(Output(), "\xEF\xBB\xBF" + std::string(kLines[1]) + "\r\n");
+  EXPECT_EQ(Output(), std::string(kLines[1]) + "\r\n");
+}
+
+// A file put together from several sources: each line is read in its own encoding, and a stray
+// byte of the code page in a UTF-8 file spoils nothing but its own line.
+TEST_F(TermFileSiftingTest, EachLineIsReadInItsOwnEncoding) {
+  WriteInput(ansi(kLines[0]) + "\r\n" + kLines[1] + "\r\n" + kLines[4] + " \xB9\r\n" + ansi(kLines[6]) + "\r\n" +
+             kLines[5] + "\r\n");
+  Sift(tools::ParseTermLine);
+  EXPECT_EQ(Output(), std::string(kLines[1]) + "\r\n" + kLines[4] + " \xB9\r\n" + ansi(kLines[6]) + "\r\n")
+      << "found: line 0 (Windows-1251) and line 5 (UTF-8); line 4 with a stray \"№\" is a term of its own";
 }
 
 TEST_F(TermFileSiftingTest, AnOldOutputIsReplacedAndTheLastLineStaysInThePendingFields) {

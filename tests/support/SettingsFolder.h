@@ -5,27 +5,26 @@
 
 #include "platform/Clock.h"
 #include "platform/SettingsStore.h"
-#include "tests/exchange/SavedEnvironmentVariable.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempDir.h"
 
-namespace exchange_testing {
+namespace testing_support {
 
-class UpdateCheckSettingsFolder {
+class SettingsFolder {
  public:
-  UpdateCheckSettingsFolder() {
-    configHome_.Set(folder_.path().string());
-    producerUrl_.Set(std::nullopt);
+  SettingsFolder() {
+    environment_.Set("XDG_CONFIG_HOME", folder_.path().string());
+    environment_.Set("KORVAND_PRODUCER_URL", std::nullopt);
   }
-  ~UpdateCheckSettingsFolder() { platform::ResetClock(); }
+  ~SettingsFolder() { platform::ResetClock(); }
 
   // Where platform::SettingsStore() keeps its file now.
   std::filesystem::path File() const { return folder_.path() / "Korvand" / "Handbook.conf"; }
   const std::filesystem::path& Folder() const { return folder_.path(); }
 
  private:
-  testing_support::TempDir folder_;
-  SavedEnvironmentVariable configHome_{"XDG_CONFIG_HOME"};
-  SavedEnvironmentVariable producerUrl_{"KORVAND_PRODUCER_URL"};
+  TempDir folder_;
+  ScopedEnvironment environment_;
 };
 
-}  // namespace exchange_testing
+}  // namespace testing_support

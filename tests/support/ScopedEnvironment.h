@@ -1,12 +1,13 @@
 #pragma once
-// Sets or clears environment variables for the life of the object and puts the old values back.
+// Sets or clears environment variables for the life of the object and puts the old values back
+// (a variable set twice gets its first value back).
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-namespace text_tests {
+namespace testing_support {
 
 class ScopedEnvironment {
  public:
@@ -36,4 +37,4 @@ class ScopedEnvironment {
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
-}  // namespace text_tests
+}  // namespace testing_support

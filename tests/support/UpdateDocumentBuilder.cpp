@@ -1,4 +1,4 @@
-#include "UpdateDocumentBuilder.h"
+#include "tests/support/UpdateDocumentBuilder.h"
 
 #include "text/Md5.h"
 

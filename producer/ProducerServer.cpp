@@ -281,22 +281,22 @@ struct ProducerServer::Impl {
     const bool get = request.method == "GET" || request.method == "HEAD";
     if (request.method == "POST" && path == exchange::kChangesUploadPath) {
       if (*uploadSize > 0) {
-        if (request.body.size() + *uploadSize > options.maxUploadBytes) {
+        // Past the bound the rest is read and dropped (the body's deadline ends a body without
+        // end), so that the refusal reaches the client.
+        if (request.tooLarge || request.body.size() + *uploadSize > options.maxUploadBytes) {
           request.tooLarge = true;
-          *uploadSize = 0;
-          return TooLarge(connection, request);
+          request.body.clear();
+          request.body.shrink_to_fit();
+        } else {
+          request.body.append(uploadData, *uploadSize);
         }
-        request.body.append(uploadData, *uploadSize);
         *uploadSize = 0;
         return MHD_YES;
       }
       return ReceiveChanges(connection, request);
     }
     if (*uploadSize > 0) {
-      // A body nobody asked for: not kept.
-      if (request.body.size() + *uploadSize > options.maxUploadBytes) return TooLarge(connection, request);
-      request.body.resize(request.body.size() + *uploadSize);
-      request.body.clear();
+      // A body nobody asked for: read and dropped.
       *uploadSize = 0;
       return MHD_YES;
     }

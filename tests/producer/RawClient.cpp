@@ -29,6 +29,7 @@ RawClient::~RawClient() {
 }
 
 bool RawClient::Send(std::string_view bytes) {
+  if (socket_ < 0) return false;
   while (!bytes.empty()) {
     const ssize_t sent = send(socket_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
     if (sent <= 0) return false;
@@ -39,6 +40,7 @@ bool RawClient::Send(std::string_view bytes) {
 
 std::string RawClient::ReadAll(std::chrono::milliseconds patience) {
   std::string got;
+  if (socket_ < 0) closed_ = true;
   const auto until = std::chrono::steady_clock::now() + patience;
   while (!closed_) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());

@@ -199,9 +199,7 @@ def measure(binary, folder, terms, seconds):
     time.sleep(3)
     figures["attacked count"] = wrk(base + COUNT, seconds, 10)
     figures["attacked download"] = wrk(base + DOWNLOAD, seconds, 10, GZIP)
-    attack.stop()
-    sampling[0] = False
-    sampler.join()
+    # Ended while the attack goes on.
     started = time.monotonic()
     server.send_signal(signal.SIGTERM)
     try:
@@ -210,6 +208,9 @@ def measure(binary, folder, terms, seconds):
         server.kill()
         server.wait()
     stop_seconds = time.monotonic() - started
+    attack.stop()
+    sampling[0] = False
+    sampler.join()
     return figures, quiet_peak, peak[0], attack, stop_seconds
 
 
@@ -234,7 +235,7 @@ def main():
             value, _, errors = figures[name]
             return f"{value:,.0f}" + (f" ({errors})" if errors else "")
 
-        p99 = figures["attacked count"][1]
+        p99 = figures["attacked count"][1] if figures["attacked count"][0] > 0 else None
         print(f"| {binary} | {rate('quiet count')} | {rate('quiet download')} | {rate('attacked count')} | "
               f"{'-' if p99 is None else f'{p99:.1f} ms'} | {rate('attacked download')} | "
               f"{attack.answered_dates} | {attack.cut} | {quiet_peak // 1024} MB | {peak // 1024} MB | "

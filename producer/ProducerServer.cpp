@@ -397,8 +397,8 @@ struct ProducerServer::Impl {
 
   void Finish() {
     // Jobs not started are dropped, the one under way ends: every suspended connection is resumed.
-    // A stored upload then gets its "OK" out before the connections close.
-    MHD_quiesce_daemon(daemon);
+    // A stored upload then gets its "OK" out before the connections close. (The library's own
+    // quiescing races with its threads' handling of the listening socket, so it is not used.)
     worker.Stop();
     const auto until = Clock::now() + std::chrono::milliseconds(500);
     while (storedUnanswered > 0 && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -36,7 +36,16 @@ std::optional<std::string> UpdateCache::BoundaryOf(const std::string& since) con
 
 std::shared_ptr<const BuiltUpdate> UpdateCache::Find(const std::string& since) {
   const std::lock_guard lock(mutex_);
-  if (publication_ < 0 || Stale()) return nullptr;
+  if (publication_ < 0) return nullptr;
+  if (Stale()) {
+    // One request asks the database again; the others are answered from what is kept meanwhile,
+    // however long the database takes (a large build may be under way).
+    const auto now = std::chrono::steady_clock::now();
+    if (now - refreshAsked_ >= kRefreshPatience) {
+      refreshAsked_ = now;
+      return nullptr;
+    }
+  }
   const std::optional<std::string> boundary = BoundaryOf(since);
   if (!boundary) return Nothing();
   const auto kept = documents_.find(*boundary);
@@ -58,6 +67,7 @@ void UpdateCache::Learn(store::Database& database, bool always) {
   const int latest = LatestPublication(database);
   const std::lock_guard lock(mutex_);
   checked_ = std::chrono::steady_clock::now();
+  refreshAsked_ = {};
   if (latest == publication_) return;
   std::vector<std::string> boundaries = PublicationTimes(database);
   std::ranges::sort(boundaries);

@@ -34,7 +34,9 @@ class UpdateCache {
   UpdateCache(std::chrono::milliseconds recheck, std::size_t byteBound) : recheck_(recheck), byteBound_(byteBound) {}
 
   // The update since `since` (a checked timestamp text) when it is known without the database;
-  // else null (not built yet, or the publications learned have grown old): Build it.
+  // else null: Build it. Null when it is not built yet, and for the first request after what was
+  // learned grew old (`recheck`), which thus asks the database again; until that is done (or
+  // after kRefreshPatience) the others get what is kept.
   std::shared_ptr<const BuiltUpdate> Find(const std::string& since);
 
   // On the database's thread. Each is one transaction. Refresh asks for the latest publication
@@ -60,7 +62,9 @@ class UpdateCache {
   const std::chrono::milliseconds recheck_;
   const std::size_t byteBound_;
   mutable std::mutex mutex_;
+  static constexpr std::chrono::seconds kRefreshPatience{5};
   std::chrono::steady_clock::time_point checked_;
+  std::chrono::steady_clock::time_point refreshAsked_;
   int publication_ = -1;  // -1: nothing learned yet
   std::vector<std::string> boundaries_;  // the distinct publication times of terms, ascending
   std::map<std::string, Kept> documents_;

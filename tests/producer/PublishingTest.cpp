@@ -120,6 +120,18 @@ TEST_F(PublishingTest, EveryDateBetweenTwoPublicationsSharesOneDocument) {
   EXPECT_EQ(cache.Builds(), 1u);
 }
 
+TEST_F(PublishingTest, WhileOneRequestAsksTheDatabaseAgainTheOthersGetWhatIsKept) {
+  store::Database serverSide;
+  serverSide.Open(file_.string());
+  producer::UpdateCache cache(std::chrono::milliseconds(0), std::size_t{1} << 20);
+  const auto built = cache.Build(serverSide, "2000-01-01 00:00:00");
+  EXPECT_EQ(cache.Find("2000-01-01 00:00:00"), nullptr) << "the first request after the recheck time asks";
+  EXPECT_EQ(cache.Find("2000-01-01 00:00:00"), built) << "the others meanwhile are answered, a build or not";
+  EXPECT_EQ(cache.Find(kYesterday)->termCount, 0u);
+  cache.Refresh(serverSide);
+  EXPECT_EQ(cache.Find("2000-01-01 00:00:00"), nullptr) << "old again at once: asked again";
+}
+
 TEST_F(PublishingTest, TheKeptDocumentsStayWithinTheirByteBound) {
   store::Database serverSide;
   serverSide.Open(file_.string());

@@ -92,12 +92,21 @@ class ProducerKeys {
   std::optional<int> last_;
 };
 
-void Decide(store::Database& database, int setId, int termNo, const char* decision, std::optional<int> publishedUid) {
-  store::SqlExecutor update(database);
-  update.SetSQL("update RECEIVED_TERMS set DECISION = ?, PUBLISHED_UID = ? where SET_ID = ? and TERM_NO = ?");
-  update.ExecQuery({std::string(decision), publishedUid ? std::optional(std::to_string(*publishedUid)) : std::nullopt,
-                    std::to_string(setId), std::to_string(termNo)});
-}
+// Records the decisions on a set's terms, through one statement prepared once.
+class Decisions {
+ public:
+  Decisions(store::Database& database, int setId) : update_(database), setId_(std::to_string(setId)) {
+    update_.SetSQL("update RECEIVED_TERMS set DECISION = ?, PUBLISHED_UID = ? where SET_ID = ? and TERM_NO = ?");
+  }
+  void Record(int termNo, const char* decision, std::optional<int> publishedUid) {
+    update_.ExecQuery({std::string(decision), publishedUid ? std::optional(std::to_string(*publishedUid)) : std::nullopt,
+                       setId_, std::to_string(termNo)});
+  }
+
+ private:
+  store::SqlExecutor update_;
+  std::string setId_;
+};
 
 }  // namespace
 
@@ -113,18 +122,21 @@ std::vector<AcceptedTerm> AcceptChanges(store::Database& database, int setId, co
         "insert into EUPHEMIZMS (EUPH_UID, EUPHEMIZM, ETIOLOGY, DESCRIPTION, SECTION_UID, PUBLISHED_AT) "
         "values (?, ?, ?, ?, ?, ?)");
     ProducerKeys keys(database);
+    Decisions decisions(database, setId);
+    bool categoryChecked = false;
     for (const Undecided& term : Choose(database, setId, termNos)) {
       AcceptedTerm result{term.termNo, 0, term.uid && IsPublished(database, *term.uid)};
       if (result.replaced) {
         result.publishedUid = *term.uid;
         replace.ExecQuery({term.title, term.etiology, term.description, published, std::to_string(result.publishedUid)});
       } else {
-        RequireCategory(database, category, term.termNo);
+        if (!categoryChecked) RequireCategory(database, category, term.termNo);
+        categoryChecked = true;
         result.publishedUid = keys.Next();
         insert.ExecQuery({std::to_string(result.publishedUid), term.title, term.etiology, term.description,
                          std::to_string(*category), published});
       }
-      Decide(database, setId, term.termNo, kAccepted, result.publishedUid);
+      decisions.Record(term.termNo, kAccepted, result.publishedUid);
       accepted.push_back(result);
     }
     if (!accepted.empty()) {
@@ -139,8 +151,9 @@ std::vector<AcceptedTerm> AcceptChanges(store::Database& database, int setId, co
 int RejectChanges(store::Database& database, int setId, const std::vector<int>& termNos) {
   return CommitOrRollBack(database, [&] {
     int rejected = 0;
+    Decisions decisions(database, setId);
     for (const Undecided& term : Choose(database, setId, termNos)) {
-      Decide(database, setId, term.termNo, kRejected, std::nullopt);
+      decisions.Record(term.termNo, kRejected, std::nullopt);
       ++rejected;
     }
     return rejected;

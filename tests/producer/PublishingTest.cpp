@@ -145,7 +145,7 @@ TEST_F(PublishingTest, TheKeptDocumentsStayWithinTheirByteBound) {
     return built->document.size() + built->gzipBody.size();
   }();
   producer::UpdateCache cache(std::chrono::hours(1), one);
-  for (const std::string since : {std::string("2000-01-01 00:00:00"), kYesterday, std::string("2026-12-11 00:00:00")}) {
+  for (const std::string& since : {std::string("2000-01-01 00:00:00"), kYesterday, std::string("2026-12-11 00:00:00")}) {
     ASSERT_GT(cache.Build(serverSide, since)->termCount, 0u) << since;
     EXPECT_LE(cache.KeptBytes(), one) << since;
   }

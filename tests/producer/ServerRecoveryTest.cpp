@@ -47,7 +47,9 @@ TEST(ServerRecoveryTest, ALostDatabaseConnectionGives503UntilItIsMadeAgainWithou
     const auto reply = client.Get(kCount);
     ASSERT_TRUE(reply);
     statuses.push_back(reply->status);
-    if (reply->status == 503) EXPECT_EQ(reply->body, "the database is not available\n");
+    if (reply->status == 503) {
+      EXPECT_EQ(reply->body, "the database is not available\n");
+    }
   }
   EXPECT_EQ(statuses.front(), 503) << "the request that found the connection gone";
   EXPECT_EQ(statuses.back(), 200) << "connected again by the next one";

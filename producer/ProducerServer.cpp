@@ -10,7 +10,6 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
-#include <map>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -18,6 +17,7 @@
 #include "exchange/ChangeDocumentReader.h"
 #include "exchange/ChangesUpload.h"
 #include "platform/Clock.h"
+#include "producer/AddressHolds.h"
 #include "producer/ChangeSets.h"
 #include "producer/ConnectionDeadlines.h"
 #include "producer/DatabaseWorker.h"
@@ -117,6 +117,7 @@ struct ProducerServer::Impl {
       : options(std::move(options)),
         updates(this->options.publicationCheck, this->options.cacheBytes),
         quota(this->options.changeSetsPerAddressPerDay, this->options.changeSetsPerDay),
+        holds(this->options.maxConnectionsPerAddress),
         worker(databaseName) {}
 
   // --- replies
@@ -249,7 +250,8 @@ struct ProducerServer::Impl {
       return Refuse(connection, request, 431, "more than " + std::to_string(options.maxHeaderLines) + " header lines");
     if (!options.trustedFront.empty() && request.address == options.trustedFront) {
       if (const char* real = Header(connection, "X-Real-IP")) request.address = VisibleText(std::string(real).substr(0, 64));
-      if (!HoldAddress(request))
+      request.heldAddress = holds.Hold(request.address);
+      if (!request.heldAddress)
         return Refuse(connection, request, 429, "too many requests at once from " + request.address);
     }
     if (IsUpload(request)) {
@@ -309,23 +311,6 @@ struct ProducerServer::Impl {
     return Refuse(connection, request, 404, "no such page");
   }
 
-  // --- the front's per-address bound
-
-  bool HoldAddress(Request& request) {
-    const std::lock_guard lock(addressMutex);
-    int& held = heldByAddress[request.address];
-    if (held >= options.maxConnectionsPerAddress) return false;
-    ++held;
-    request.heldAddress = true;
-    return true;
-  }
-
-  void ReleaseAddress(const Request& request) {
-    if (!request.heldAddress) return;
-    const std::lock_guard lock(addressMutex);
-    if (--heldByAddress[request.address] <= 0) heldByAddress.erase(request.address);
-  }
-
   // --- suspension while the database works
 
   void Suspend(MHD_Connection* connection, Request& request) {
@@ -358,7 +343,7 @@ struct ProducerServer::Impl {
     *state = nullptr;
     if (!request) return;
     if (request->outcome == "OK") --impl.storedUnanswered;
-    impl.ReleaseAddress(*request);
+    if (request->heldAddress) impl.holds.Release(request->address);
     impl.deadlines.Extend(connection, Clock::now() + impl.options.idleTime);
     if (impl.options.log) {
       const std::string status = request->status ? std::to_string(request->status) + " " + std::to_string(request->sent)
@@ -409,11 +394,8 @@ struct ProducerServer::Impl {
   ServerOptions options;
   UpdateCache updates;
   UploadQuota quota;
+  AddressHolds holds;
   ConnectionDeadlines deadlines;
-  // Last, so that it ends first: its jobs use the members above.
-  DatabaseWorker worker;
-  std::mutex addressMutex;
-  std::map<std::string, int> heldByAddress;
   std::atomic<int> storedUnanswered{0};
 
   int listenSocket = -1;
@@ -423,6 +405,8 @@ struct ProducerServer::Impl {
   std::condition_variable stateChanged;
   bool stopRequested = false;
   bool running = false;
+  // Last, so that it ends first: its jobs use the members above.
+  DatabaseWorker worker;
 };
 
 ProducerServer::ProducerServer(const std::string& databaseName, ServerOptions options)

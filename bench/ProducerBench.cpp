@@ -27,7 +27,7 @@ namespace {
 constexpr int kTerms = 10000;
 constexpr int kSections = 10;
 constexpr int kClients = 50;
-constexpr int kThreads = 64;
+constexpr int kThreads = 64;  // the static file server's
 
 // 10,000 published terms of the usual sizes, with headwords that differ, so the gzip body is of a
 // real update's size rather than a run of repeats.
@@ -104,7 +104,6 @@ int main(int argc, char** argv) {
 
   producer::ServerOptions options;
   options.port = 0;
-  options.threads = kThreads;
   producer::ProducerServer server(database, options);
   const int port = server.Bind();
   std::thread serving([&] { server.Listen(); });

@@ -1,6 +1,6 @@
 #include "producer/ChangeSets.h"
 
-
+#include "producer/CommitOrRollBack.h"
 #include "producer/TimestampText.h"
 #include "store/Database.h"
 #include "store/Query.h"
@@ -35,7 +35,7 @@ std::string ChangeSetFault(const std::vector<exchange::ReceivedTerm>& terms) {
 
 int StoreChangeSet(store::Database& database, std::string_view sender, text::DateTime receivedAt,
                    const std::vector<exchange::ReceivedTerm>& terms) {
-  try {
+  return CommitOrRollBack(database, [&] {
     store::Query number(database);
     number.SetSQL("select gen_id(GEN_CHANGE_SET, 1) as ID from RDB$DATABASE");
     number.Open();
@@ -52,16 +52,8 @@ int StoreChangeSet(store::Database& database, std::string_view sender, text::Dat
                         term.uid ? std::optional(std::to_string(*term.uid)) : std::nullopt, term.title,
                         term.etiology, term.description});
     }
-    database.Commit();
     return setId;
-  } catch (...) {
-    try {
-      database.Rollback();
-    } catch (...) {
-      // The first error says more.
-    }
-    throw;
-  }
+  });
 }
 
 std::vector<ChangeSetRow> ReadChangeSets(store::Database& database, bool undecidedOnly) {

@@ -1,9 +1,10 @@
 #include "producer/EditorDecisions.h"
 
-#include <algorithm>
+#include <set>
 #include <string>
 
 #include "producer/ChangeSets.h"
+#include "producer/CommitOrRollBack.h"
 #include "producer/ProducerDatabase.h"
 #include "producer/PublishedHandbook.h"
 #include "producer/TimestampText.h"
@@ -28,13 +29,13 @@ std::vector<Undecided> Choose(store::Database& database, int setId, const std::v
       "where SET_ID = ? order by TERM_NO");
   query.Open({std::to_string(setId)});
   if (query.Eof()) throw DecisionError("there is no change set " + std::to_string(setId));
+  const std::set<int> asked(termNos.begin(), termNos.end());
   std::vector<Undecided> chosen;
-  std::vector<int> found;
+  std::set<int> found;
   for (query.First(); !query.Eof(); query.Next()) {
     const int termNo = query.FieldByName("TERM_NO").AsInteger();
-    const bool asked = termNos.empty() || std::ranges::count(termNos, termNo) > 0;
-    if (!asked) continue;
-    found.push_back(termNo);
+    if (!asked.empty() && !asked.contains(termNo)) continue;
+    found.insert(termNo);
     const std::string decision = query.FieldByName("DECISION").AsString();
     if (!decision.empty()) {
       if (termNos.empty()) continue;
@@ -47,7 +48,7 @@ std::vector<Undecided> Choose(store::Database& database, int setId, const std::v
                       query.FieldByName("DESCRIPTION").AsString()});
   }
   for (int termNo : termNos) {
-    if (std::ranges::count(found, termNo) == 0)
+    if (!found.contains(termNo))
       throw DecisionError("set " + std::to_string(setId) + " has no term " + std::to_string(termNo));
   }
   return chosen;
@@ -70,63 +71,72 @@ void RequireCategory(store::Database& database, std::optional<int> category, int
   if (query.Eof()) throw DecisionError("there is no category " + std::to_string(*category));
 }
 
-int NextProducerKey(store::Database& database) {
-  store::Query query(database);
-  query.SetSQL("select max(EUPH_UID) as LAST_UID from EUPHEMIZMS where EUPH_UID < ?");
-  query.Open({std::to_string(kFirstReaderKey)});
-  const int next = query.FieldByName("LAST_UID").AsInteger() + 1;
-  if (next >= kFirstReaderKey) throw DecisionError("the producer's keys are used up");
-  return next;
-}
-
-void Decide(store::Database& database, int setId, int termNo, const char* decision, std::optional<int> publishedUid) {
-  store::SqlExecutor update(database);
-  update.SetSQL("update RECEIVED_TERMS set DECISION = ?, PUBLISHED_UID = ? where SET_ID = ? and TERM_NO = ?");
-  update.ExecQuery({std::string(decision), publishedUid ? std::optional(std::to_string(*publishedUid)) : std::nullopt,
-                    std::to_string(setId), std::to_string(termNo)});
-}
-
-template <class Work>
-auto InOneTransaction(store::Database& database, Work work) {
-  try {
-    auto result = work();
-    database.Commit();
-    return result;
-  } catch (...) {
-    try {
-      database.Rollback();
-    } catch (...) {
-      // The first error says more.
+// The producer's keys below the readers' range, given in order. The table is read once a call:
+// reading it again for every new term made accepting a large set quadratic.
+class ProducerKeys {
+ public:
+  explicit ProducerKeys(store::Database& database) : database_(database) {}
+  int Next() {
+    if (!last_) {
+      store::Query query(database_);
+      query.SetSQL("select max(EUPH_UID) as LAST_UID from EUPHEMIZMS where EUPH_UID < ?");
+      query.Open({std::to_string(kFirstReaderKey)});
+      last_ = query.FieldByName("LAST_UID").AsInteger();
     }
-    throw;
+    if (*last_ + 1 >= kFirstReaderKey) throw DecisionError("the producer's keys are used up");
+    return ++*last_;
   }
-}
+
+ private:
+  store::Database& database_;
+  std::optional<int> last_;
+};
+
+// Records the decisions on a set's terms, through one statement prepared once.
+class Decisions {
+ public:
+  Decisions(store::Database& database, int setId) : update_(database), setId_(std::to_string(setId)) {
+    update_.SetSQL("update RECEIVED_TERMS set DECISION = ?, PUBLISHED_UID = ? where SET_ID = ? and TERM_NO = ?");
+  }
+  void Record(int termNo, const char* decision, std::optional<int> publishedUid) {
+    update_.ExecQuery({std::string(decision), publishedUid ? std::optional(std::to_string(*publishedUid)) : std::nullopt,
+                       setId_, std::to_string(termNo)});
+  }
+
+ private:
+  store::SqlExecutor update_;
+  std::string setId_;
+};
 
 }  // namespace
 
 std::vector<AcceptedTerm> AcceptChanges(store::Database& database, int setId, const std::vector<int>& termNos,
                                         std::optional<int> category, text::DateTime now) {
-  return InOneTransaction(database, [&] {
+  return CommitOrRollBack(database, [&] {
     std::vector<AcceptedTerm> accepted;
     const std::string published = TimestampText(now);
-    store::SqlExecutor write(database);
+    // Prepared once each, not once a term.
+    store::SqlExecutor replace(database), insert(database);
+    replace.SetSQL("update EUPHEMIZMS set EUPHEMIZM = ?, ETIOLOGY = ?, DESCRIPTION = ?, PUBLISHED_AT = ? where EUPH_UID = ?");
+    insert.SetSQL(
+        "insert into EUPHEMIZMS (EUPH_UID, EUPHEMIZM, ETIOLOGY, DESCRIPTION, SECTION_UID, PUBLISHED_AT) "
+        "values (?, ?, ?, ?, ?, ?)");
+    ProducerKeys keys(database);
+    Decisions decisions(database, setId);
+    bool categoryChecked = false;
     for (const Undecided& term : Choose(database, setId, termNos)) {
       AcceptedTerm result{term.termNo, 0, term.uid && IsPublished(database, *term.uid)};
       if (result.replaced) {
         result.publishedUid = *term.uid;
-        write.SetSQL(
-            "update EUPHEMIZMS set EUPHEMIZM = ?, ETIOLOGY = ?, DESCRIPTION = ?, PUBLISHED_AT = ? where EUPH_UID = ?");
-        write.ExecQuery({term.title, term.etiology, term.description, published, std::to_string(result.publishedUid)});
+        replace.ExecQuery({term.title, term.etiology, term.description, published, std::to_string(result.publishedUid)});
       } else {
-        RequireCategory(database, category, term.termNo);
-        result.publishedUid = NextProducerKey(database);
-        write.SetSQL(
-            "insert into EUPHEMIZMS (EUPH_UID, EUPHEMIZM, ETIOLOGY, DESCRIPTION, SECTION_UID, PUBLISHED_AT) "
-            "values (?, ?, ?, ?, ?, ?)");
-        write.ExecQuery({std::to_string(result.publishedUid), term.title, term.etiology, term.description,
+        if (!categoryChecked) RequireCategory(database, category, term.termNo);
+        categoryChecked = true;
+        result.publishedUid = keys.Next();
+        insert.ExecQuery({std::to_string(result.publishedUid), term.title, term.etiology, term.description,
                          std::to_string(*category), published});
       }
-      Decide(database, setId, term.termNo, kAccepted, result.publishedUid);
+      decisions.Record(term.termNo, kAccepted, result.publishedUid);
       accepted.push_back(result);
     }
     if (!accepted.empty()) {
@@ -139,10 +149,11 @@ std::vector<AcceptedTerm> AcceptChanges(store::Database& database, int setId, co
 }
 
 int RejectChanges(store::Database& database, int setId, const std::vector<int>& termNos) {
-  return InOneTransaction(database, [&] {
+  return CommitOrRollBack(database, [&] {
     int rejected = 0;
+    Decisions decisions(database, setId);
     for (const Undecided& term : Choose(database, setId, termNos)) {
-      Decide(database, setId, term.termNo, kRejected, std::nullopt);
+      decisions.Record(term.termNo, kRejected, std::nullopt);
       ++rejected;
     }
     return rejected;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <chrono>
 #include <csignal>
 #include <charconv>
@@ -20,6 +21,7 @@
 #include "producer/ProducerDatabase.h"
 #include "producer/ProducerServer.h"
 #include "producer/Publishing.h"
+#include "producer/VisibleText.h"
 #include "store/Database.h"
 #include "store/DatabaseError.h"
 #include "text/Cp1251.h"
@@ -39,12 +41,19 @@ constexpr const char* kUsage =
     "  accept SET [TERM...] [--category N]\n"
     "  reject SET [TERM...]\n"
     "  publish [--category N]... [--term N]...\n"
-    "  serve [--address A] [--port P] [--threads N]\n";
+    "  serve [--address A] [--port P] [--threads N] [--front A]\n";
 
 int Number(const std::string& text) {
   int value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) throw UsageError("not a number: " + text);
+  if (error != std::errc() || end != text.data() + text.size()) throw UsageError("not a number: " + VisibleText(text));
+  return value;
+}
+
+int NumberWithin(const std::string& what, const std::string& text, int low, int high) {
+  const int value = Number(text);
+  if (value < low || value > high)
+    throw UsageError(what + " must be " + std::to_string(low) + " to " + std::to_string(high) + ", not " + text);
   return value;
 }
 
@@ -71,8 +80,9 @@ struct Arguments {
   bool Flag(const std::string& name) const { return std::ranges::count(flags, name) > 0; }
 };
 
+// `plainLow`..`plainHigh`: how many plain arguments the command takes.
 Arguments Split(const std::vector<std::string>& words, const std::vector<std::string>& valued,
-                const std::vector<std::string>& flags) {
+                const std::vector<std::string>& flags, std::size_t plainLow = 0, std::size_t plainHigh = SIZE_MAX) {
   Arguments arguments;
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string& word = words[i];
@@ -82,26 +92,34 @@ Arguments Split(const std::vector<std::string>& words, const std::vector<std::st
       arguments.flags.push_back(word);
     } else if (std::ranges::count(valued, word) && i + 1 < words.size()) {
       arguments.options.emplace_back(word, words[++i]);
+    } else if (std::ranges::count(valued, word)) {
+      throw UsageError("missing value for " + word);
     } else {
-      throw UsageError("unknown option or missing value: " + word);
+      throw UsageError("unknown option: " + VisibleText(word));
     }
   }
+  if (arguments.plain.size() < plainLow) throw UsageError("missing argument");
+  if (arguments.plain.size() > plainHigh) throw UsageError("stray argument: " + VisibleText(arguments.plain[plainHigh]));
   return arguments;
 }
 
 std::string Utf8(const std::string& cp1251) { return text::Cp1251ToUtf8(cp1251); }
 
-// A value over several lines as lines of the listing, each indented like the first.
+// Outside text on one line of the listing, control characters escaped.
+std::string Shown(const std::string& cp1251) { return VisibleText(Utf8(cp1251)); }
+
+// A value over several lines as lines of the listing, each indented like the first and shown safely.
 std::string Indented(const std::string& cp1251) {
-  std::string text = Utf8(cp1251);
+  const std::string text = Utf8(cp1251);
   std::string lines;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r' && text[i] != '\n') {
-      lines += text[i];
-      continue;
-    }
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    if (i < text.size() && text[i] != '\r' && text[i] != '\n') continue;
+    lines += VisibleText(std::string_view(text).substr(start, i - start));
+    if (i == text.size()) break;
     if (i + 1 < text.size() && (text[i + 1] == '\r' || text[i + 1] == '\n') && text[i + 1] != text[i]) ++i;
     lines += "\n       ";
+    start = i + 1;
   }
   return lines;
 }
@@ -133,10 +151,10 @@ int Changes(store::Database& database, const Arguments& arguments, std::ostream&
   database.Commit();
   if (sets.empty()) out << "no change sets to review\n";
   for (const ChangeSetRow& set : sets) {
-    out << "set " << set.setId << "  received " << set.receivedAt << " from " << set.sender << "\n";
+    out << "set " << set.setId << "  received " << set.receivedAt << " from " << VisibleText(set.sender) << "\n";
     for (const ReceivedTermRow& term : set.terms) {
       out << "  " << term.termNo << "  " << (term.uid ? "+ edits " + std::to_string(*term.uid) : "* new") << "  "
-          << Utf8(term.title);
+          << Shown(term.title);
       if (!term.decision.empty()) out << "  [" << term.decision << "]";
       if (term.publishedUid) out << " as " << *term.publishedUid;
       out << "\n";
@@ -182,6 +200,17 @@ int Publish(store::Database& database, const Arguments& arguments, std::ostream&
   return 0;
 }
 
+// A file the running server holds cannot be opened by another process of the embedded engine.
+void OpenForCommand(store::Database& database, const std::string& name) {
+  try {
+    OpenProducerDatabase(database, name);
+  } catch (const store::DatabaseError& error) {
+    if (std::string_view(error.what()).find("already opened") == std::string_view::npos) throw;
+    throw std::runtime_error(name + " is held by another process (a running serve?): stop serve, or put the "
+                             "database on a Firebird server (--database host:path)");
+  }
+}
+
 int Serve(const std::string& databaseName, const Arguments& arguments, std::ostream& err) {
   // The signals end the server from a thread of their own; blocked before the pool starts, so no
   // worker takes them.
@@ -199,8 +228,9 @@ int Serve(const std::string& databaseName, const Arguments& arguments, std::ostr
   }
   ServerOptions options;
   if (const auto address = arguments.Option("--address")) options.address = *address;
-  if (const auto port = arguments.Option("--port")) options.port = Number(*port);
-  if (const auto threads = arguments.Option("--threads")) options.threads = std::max(1, Number(*threads));
+  if (const auto port = arguments.Option("--port")) options.port = NumberWithin("the port", *port, 1, 65535);
+  if (const auto threads = arguments.Option("--threads")) options.threads = NumberWithin("--threads", *threads, 1, 64);
+  if (const auto front = arguments.Option("--front")) options.trustedFront = *front;
   std::mutex logMutex;
   options.log = [&](const std::string& line) {
     const std::lock_guard lock(logMutex);
@@ -234,7 +264,8 @@ int RunProducerCommand(const std::vector<std::string>& words, std::ostream& out,
   try {
     std::string databaseName = kDefaultDatabase;
     std::size_t at = 0;
-    if (at + 1 < words.size() && words[at] == "--database") {
+    if (at < words.size() && words[at] == "--database") {
+      if (at + 1 >= words.size()) throw UsageError("missing value for --database");
       databaseName = words[at + 1];
       at += 2;
     }
@@ -242,17 +273,18 @@ int RunProducerCommand(const std::vector<std::string>& words, std::ostream& out,
     const std::string command = words[at];
     const std::vector<std::string> rest(words.begin() + static_cast<std::ptrdiff_t>(at) + 1, words.end());
     if (command == "serve")
-      return Serve(databaseName, Split(rest, {"--address", "--port", "--threads"}, {}), err);
+      return Serve(databaseName, Split(rest, {"--address", "--port", "--threads", "--front"}, {}, 0, 0), err);
 
     Arguments arguments;
-    if (command == "import" || command == "reject") arguments = Split(rest, {}, {});
-    else if (command == "changes") arguments = Split(rest, {}, {"--all"});
-    else if (command == "accept") arguments = Split(rest, {"--category"}, {});
-    else if (command == "publish") arguments = Split(rest, {"--category", "--term"}, {});
-    else throw UsageError("unknown command: " + command);
+    if (command == "import") arguments = Split(rest, {}, {}, 1, 1);
+    else if (command == "reject") arguments = Split(rest, {}, {}, 1);
+    else if (command == "changes") arguments = Split(rest, {}, {"--all"}, 0, 0);
+    else if (command == "accept") arguments = Split(rest, {"--category"}, {}, 1);
+    else if (command == "publish") arguments = Split(rest, {"--category", "--term"}, {}, 0, 0);
+    else throw UsageError("unknown command: " + VisibleText(command));
 
     store::Database database;
-    OpenProducerDatabase(database, databaseName);
+    OpenForCommand(database, databaseName);
     if (command == "import") return Import(database, arguments, out);
     if (command == "changes") return Changes(database, arguments, out);
     if (command == "accept") return Accept(database, arguments, out);
@@ -262,7 +294,7 @@ int RunProducerCommand(const std::vector<std::string>& words, std::ostream& out,
     err << "korvand-producer: " << error.what() << "\n" << kUsage;
     return 2;
   } catch (const store::DatabaseError& error) {
-    err << "korvand-producer: " << Utf8(error.what()) << "\n";
+    err << "korvand-producer: " << VisibleText(Utf8(error.what())) << "\n";
     return 1;
   } catch (const std::exception& error) {
     err << "korvand-producer: " << error.what() << "\n";

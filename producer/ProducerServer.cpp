@@ -1,171 +1,470 @@
 #include "producer/ProducerServer.h"
 
-#include <httplib.h>
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <microhttpd.h>
 #include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
 
 #include "exchange/ChangeDocumentReader.h"
 #include "exchange/ChangesUpload.h"
 #include "platform/Clock.h"
+#include "producer/AddressHolds.h"
 #include "producer/ChangeSets.h"
-#include "producer/ProducerDatabase.h"
+#include "producer/ConnectionDeadlines.h"
+#include "producer/DatabaseWorker.h"
+#include "producer/MultipartForm.h"
 #include "producer/ProducerPages.h"
-#include "producer/SharedDatabase.h"
 #include "producer/TimestampText.h"
 #include "producer/UpdateCache.h"
-#include "store/DatabaseError.h"
+#include "producer/UploadQuota.h"
+#include "producer/VisibleText.h"
 
 namespace producer {
 namespace {
 
 constexpr const char* kUpdatePath = "/includes/dictupdgz.php";
-// The handbook compares these replies byte for byte and does not decode compressed replies itself:
-// a type the HTTP library never compresses, whatever the request accepts.
+// The handbook compares these replies byte for byte and unpacks the download itself: nothing on
+// the way may compress or transform them.
 constexpr const char* kExactReplyType = "application/octet-stream";
 constexpr const char* kPageType = "text/html; charset=windows-1251";
+// Readers send the date of their last update; one east of the producer is up to 26 hours ahead.
+constexpr int kTimeZoneMarginDays = 2;
 
-void Refuse(httplib::Response& response, int status, const std::string& reason) {
-  response.status = status;
-  response.set_content(reason + "\n", kExactReplyType);
+using Clock = ConnectionDeadlines::Clock;
+
+// What one request has gathered and been given; lives from its request line to its end.
+struct Request {
+  std::string target;  // as sent, for the log
+  std::string method;
+  std::string address;
+  std::string body;
+  bool started = false;
+  bool heldAddress = false;  // counted in the front's per-address bound
+  bool tooLarge = false;
+  // Work on the database's thread: while it runs the connection is suspended.
+  bool waiting = false;
+  bool answered = false;
+  int status = 0;
+  std::size_t sent = 0;
+  std::shared_ptr<const BuiltUpdate> update;
+  int outcomeStatus = 0;
+  std::string outcome;
+};
+
+std::string AddressText(const sockaddr* address) {
+  char text[INET6_ADDRSTRLEN] = "?";
+  if (address && address->sa_family == AF_INET)
+    inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(address)->sin_addr, text, sizeof text);
+  else if (address && address->sa_family == AF_INET6)
+    inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(address)->sin6_addr, text, sizeof text);
+  return text;
 }
 
-// A download goes out through a content provider, whose bytes are not in the body.
-std::string SentBytes(const httplib::Response& response) {
-  if (response.has_header("Content-Length")) return response.get_header_value("Content-Length");
-  return std::to_string(response.body.size());
+std::string SocketAddress(MHD_Connection* connection) {
+  const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+  return AddressText(info ? info->client_addr : nullptr);
 }
 
-bool AcceptsGzip(const httplib::Request& request) {
-  return request.get_header_value("Accept-Encoding").find("gzip") != std::string::npos;
+const char* Header(MHD_Connection* connection, const char* name) {
+  return MHD_lookup_connection_value(connection, MHD_HEADER_KIND, name);
 }
+
+bool HasArgument(MHD_Connection* connection, const char* name) {
+  return MHD_lookup_connection_value_n(connection, MHD_GET_ARGUMENT_KIND, name, std::strlen(name), nullptr,
+                                       nullptr) == MHD_YES;
+}
+
+const char* Ending(MHD_RequestTerminationCode code) {
+  switch (code) {
+    case MHD_REQUEST_TERMINATED_COMPLETED_OK: return "completed";
+    case MHD_REQUEST_TERMINATED_TIMEOUT_REACHED: return "timed-out";
+    case MHD_REQUEST_TERMINATED_DAEMON_SHUTDOWN: return "server-stopped";
+    case MHD_REQUEST_TERMINATED_CLIENT_ABORT:
+    case MHD_REQUEST_TERMINATED_READ_ERROR: return "client-gone";
+    default: return "refused";
+  }
+}
+
+// Keeps a built update alive while the library sends it.
+struct SentUpdate {
+  std::shared_ptr<const BuiltUpdate> update;
+  const std::string* bytes;
+};
+
+ssize_t ReadSentUpdate(void* cls, uint64_t position, char* buffer, size_t size) {
+  const auto* sent = static_cast<SentUpdate*>(cls);
+  if (position >= sent->bytes->size()) return MHD_CONTENT_READER_END_OF_STREAM;
+  const std::size_t count = std::min<std::size_t>(size, sent->bytes->size() - position);
+  std::memcpy(buffer, sent->bytes->data() + position, count);
+  return static_cast<ssize_t>(count);
+}
+
+void FreeSentUpdate(void* cls) { delete static_cast<SentUpdate*>(cls); }
 
 }  // namespace
 
 struct ProducerServer::Impl {
-  explicit Impl(ServerOptions options) : options(std::move(options)) {}
+  Impl(const std::string& databaseName, ServerOptions options)
+      : options(std::move(options)),
+        updates(this->options.publicationCheck, this->options.cacheBytes),
+        quota(this->options.changeSetsPerAddressPerDay, this->options.changeSetsPerDay),
+        holds(this->options.maxConnectionsPerAddress),
+        worker(databaseName) {}
 
-  void Configure() {
-    const int threads = options.threads;
-    server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
-    // Headers and a short body go out as two writes; without this the second waits for the
-    // client's delayed acknowledgement (some 40 ms). Accepted sockets inherit it.
-    server.set_socket_options([](socket_t socket) {
-      const int yes = 1;
-      setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-      setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
-    });
-    server.set_payload_max_length(options.maxUploadBytes);
-    server.set_read_timeout(options.readTimeout);
-    server.set_write_timeout(options.readTimeout);
-    // An idle kept-alive connection holds a thread as a stalled one does: the same bound.
-    server.set_keep_alive_timeout(options.readTimeout.count());
-    server.set_keep_alive_max_count(1000);
-    server.Get(kUpdatePath, [this](const httplib::Request& q, httplib::Response& r) { ServeUpdate(q, r); });
-    server.Post(std::string(exchange::kChangesUploadPath),
-                [this](const httplib::Request& q, httplib::Response& r) { ReceiveChanges(q, r); });
-    server.Get("/index.php", [](const httplib::Request& q, httplib::Response& r) {
-      if (q.get_param_value("id") == "handbook") r.set_content(HandbookPage(), kPageType);
-      else Refuse(r, 404, "no such page");
-    });
-    server.Get("/forum", [](const httplib::Request&, httplib::Response& r) { r.set_content(ForumPage(), kPageType); });
-    // Requests the HTTP library refuses itself (a damaged form, a body over the limit) get a reason too.
-    server.set_error_handler([this](const httplib::Request&, httplib::Response& r) {
-      if (!r.body.empty()) return;
-      if (r.status == 413) {
-        Refuse(r, 413, "the body is larger than " + std::to_string(options.maxUploadBytes) + " bytes");
-      } else {
-        Refuse(r, r.status, r.status == 404 ? "no such page" : "the request could not be read");
-      }
-    });
-    server.set_exception_handler([](const httplib::Request&, httplib::Response& r, std::exception_ptr) {
-      Refuse(r, 500, "internal error");
-    });
-    if (options.log) {
-      server.set_logger([this](const httplib::Request& q, const httplib::Response& r) {
-        options.log(TimestampText(platform::Now()) + " " + q.remote_addr + " " + q.method + " " + q.target + " " +
-                    std::to_string(r.status) + " " + SentBytes(r));
-      });
-    }
+  // --- replies
+
+  void Answer(MHD_Connection* connection, Request& request, MHD_Response* response, int status, std::size_t size,
+              const char* type = kExactReplyType) {
+    MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, type);
+    MHD_queue_response(connection, static_cast<unsigned>(status), response);
+    MHD_destroy_response(response);
+    request.answered = true;
+    request.status = status;
+    request.sent = size;
+    deadlines.Extend(connection, Clock::now() + options.sendTime);
   }
 
-  void ServeUpdate(const httplib::Request& request, httplib::Response& response) {
-    const std::optional<std::string> since = RequestTimestamp(request.get_param_value("date"));
-    if (!since) return Refuse(response, 400, "the date must read yyyy-mm-dd hh:mm:ss");
-    std::shared_ptr<const BuiltUpdate> update;
-    try {
-      update = updates.Since(*since);
-    } catch (const store::DatabaseError&) {
-      return Refuse(response, 503, "the database is not available");
-    }
-    if (request.has_param("count")) {
-      const std::string reply = update->termCount == 0 ? "0|0"
-                                                       : std::to_string(update->termCount) + "|" +
-                                                             std::to_string(update->gzipBody.size());
-      return response.set_content(reply, kExactReplyType);
-    }
-    if (update->termCount == 0) return Refuse(response, 404, "nothing was published since that date");
-    // Sent from the kept document itself, which the pointer keeps alive, instead of a copy a request.
-    const std::string* body = AcceptsGzip(request) ? &update->gzipBody : &update->document;
-    response.set_content_provider(body->size(), kExactReplyType,
-                                  [update, body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-                                    return sink.write(body->data() + offset, length);
-                                  });
+  MHD_Result Reply(MHD_Connection* connection, Request& request, int status, const std::string& body,
+                   const char* type = kExactReplyType) {
+    MHD_Response* response =
+        MHD_create_response_from_buffer(body.size(), const_cast<char*>(body.data()), MHD_RESPMEM_MUST_COPY);
+    Answer(connection, request, response, status, body.size(), type);
+    return MHD_YES;
   }
 
-  void ReceiveChanges(const httplib::Request& request, httplib::Response& response) {
-    if (!request.is_multipart_form_data()) return Refuse(response, 400, "the changes come as multipart/form-data");
+  MHD_Result Refuse(MHD_Connection* connection, Request& request, int status, const std::string& reason) {
+    return Reply(connection, request, status, reason + "\n");
+  }
+
+  // --- the update count and download
+
+  MHD_Result AnswerUpdate(MHD_Connection* connection, Request& request, const BuiltUpdate& update,
+                          const std::shared_ptr<const BuiltUpdate>& keep) {
+    if (HasArgument(connection, "count")) {
+      return Reply(connection, request, 200,
+                   update.termCount == 0
+                       ? "0|0"
+                       : std::to_string(update.termCount) + "|" + std::to_string(update.gzipBody.size()));
+    }
+    if (update.termCount == 0) return Refuse(connection, request, 404, "nothing was published since that date");
+    const char* accepts = Header(connection, MHD_HTTP_HEADER_ACCEPT_ENCODING);
+    const bool gzip = accepts && std::strstr(accepts, "gzip");
+    auto* sent = new SentUpdate{keep, gzip ? &update.gzipBody : &update.document};
+    MHD_Response* response =
+        MHD_create_response_from_callback(sent->bytes->size(), 64 * 1024, ReadSentUpdate, sent, FreeSentUpdate);
+    Answer(connection, request, response, 200, sent->bytes->size());
+    return MHD_YES;
+  }
+
+  MHD_Result ServeUpdate(MHD_Connection* connection, Request& request) {
+    if (request.waiting) {
+      request.waiting = false;
+      if (!request.update) return Refuse(connection, request, 503, "the database is not available");
+      return AnswerUpdate(connection, request, *request.update, request.update);
+    }
+    const char* date = MHD_lookup_connection_value(connection, MHD_GET_ARGUMENT_KIND, "date");
+    const std::optional<std::string> checked = RequestTimestamp(date ? date : "");
+    if (!checked) return Refuse(connection, request, 400, "the date must read yyyy-mm-dd hh:mm:ss");
+    const std::string since = DaysBefore(*checked, kTimeZoneMarginDays);
+    if (const std::shared_ptr<const BuiltUpdate> kept = updates.Find(since))
+      return AnswerUpdate(connection, request, *kept, kept);
+    Suspend(connection, request);
+    worker.Post({[this, connection, &request, since](store::Database& database) {
+                   request.update = updates.Build(database, since);
+                   Resume(connection);
+                 },
+                 [this, connection, &request] {
+                   request.update = nullptr;
+                   Resume(connection);
+                 }});
+    return MHD_YES;
+  }
+
+  // --- the upload
+
+  MHD_Result ReceiveChanges(MHD_Connection* connection, Request& request) {
+    if (request.waiting) {
+      request.waiting = false;
+      return Reply(connection, request, request.outcomeStatus, request.outcome);
+    }
+    if (request.tooLarge) return TooLarge(connection, request);
+    const char* type = Header(connection, MHD_HTTP_HEADER_CONTENT_TYPE);
+    const FormReading form = ReadMultipartForm(type ? type : "", request.body);
+    if (!form.Valid()) return Refuse(connection, request, 400, form.fault);
     const std::string field(exchange::kChangesFieldName);
-    if (!request.has_file(field) || request.files.count(field) != 1)
-      return Refuse(response, 400, "the form needs exactly one field " + field);
-    const exchange::ChangeDocumentReading reading = exchange::ReadChangeDocument(request.get_file_value(field).content);
-    if (!reading.Valid()) return Refuse(response, 400, "malformed change document: " + reading.fault);
-    if (const std::string fault = ChangeSetFault(reading.terms); !fault.empty())
-      return Refuse(response, 400, "change document refused: " + fault);
-    try {
-      const std::lock_guard lock(shared.mutex);
-      StoreChangeSet(shared.database, request.remote_addr, platform::Now(), reading.terms);
-    } catch (const store::DatabaseError&) {
-      return Refuse(response, 503, "the changes could not be stored");
+    const FormField* document = nullptr;
+    int named = 0;
+    for (const FormField& f : form.fields) {
+      if (f.name == field) {
+        document = &f;
+        ++named;
+      }
     }
-    response.set_content("OK", kExactReplyType);
+    if (named != 1) return Refuse(connection, request, 400, "the form needs exactly one field " + field);
+    exchange::ChangeDocumentReading reading = exchange::ReadChangeDocument(document->value);
+    if (!reading.Valid()) return Refuse(connection, request, 400, "malformed change document: " + reading.fault);
+    if (const std::string fault = ChangeSetFault(reading.terms); !fault.empty())
+      return Refuse(connection, request, 400, "change document refused: " + fault);
+    request.body.clear();
+    request.body.shrink_to_fit();
+    const long day = static_cast<long>(platform::Now());
+    if (const std::string refused = quota.Take(request.address, day); !refused.empty())
+      return Refuse(connection, request, 429, refused);
+    Suspend(connection, request);
+    worker.Post({[this, connection, &request, terms = std::move(reading.terms)](store::Database& database) {
+                   StoreChangeSet(database, request.address, platform::Now(), terms);
+                   ++storedUnanswered;
+                   request.outcomeStatus = 200;
+                   request.outcome = "OK";
+                   Resume(connection);
+                 },
+                 [this, connection, &request] {
+                   quota.GiveBack(request.address);
+                   request.outcomeStatus = 503;
+                   request.outcome = "the changes could not be stored\n";
+                   Resume(connection);
+                 }});
+    return MHD_YES;
+  }
+
+  MHD_Result TooLarge(MHD_Connection* connection, Request& request) {
+    return Refuse(connection, request, 413,
+                  "the body is larger than " + std::to_string(options.maxUploadBytes) + " bytes");
+  }
+
+  // Checks made once the headers are in; a refusal is answered at once, before any body.
+  MHD_Result Start(MHD_Connection* connection, Request& request, const char* method) {
+    request.started = true;
+    request.method = method;
+    deadlines.Extend(connection, Clock::now() + options.bodyTime);
+    if (MHD_get_connection_values(connection, MHD_HEADER_KIND, nullptr, nullptr) > options.maxHeaderLines)
+      return Refuse(connection, request, 431, "more than " + std::to_string(options.maxHeaderLines) + " header lines");
+    if (!options.trustedFront.empty() && request.address == options.trustedFront) {
+      if (const char* real = Header(connection, "X-Real-IP")) request.address = VisibleText(std::string(real).substr(0, 64));
+      request.heldAddress = holds.Hold(request.address);
+      if (!request.heldAddress)
+        return Refuse(connection, request, 429, "too many requests at once from " + request.address);
+    }
+    if (IsUpload(request)) {
+      const char* encoding = Header(connection, MHD_HTTP_HEADER_CONTENT_ENCODING);
+      if (encoding && std::strcmp(encoding, "identity") != 0)
+        return Refuse(connection, request, 415, "the changes must come uncompressed, without Content-Encoding");
+      const char* length = Header(connection, MHD_HTTP_HEADER_CONTENT_LENGTH);
+      if (length && std::strtoull(length, nullptr, 10) > options.maxUploadBytes) return TooLarge(connection, request);
+    }
+    return MHD_YES;
+  }
+
+  static bool IsUpload(const Request& request) {
+    return request.method == "POST" && request.target == exchange::kChangesUploadPath;
+  }
+
+  MHD_Result Handle(MHD_Connection* connection, const char* url, const char* method, const char* uploadData,
+                    size_t* uploadSize, Request& request) {
+    if (request.answered) {
+      // Refused before its body: what else comes is not read.
+      *uploadSize = 0;
+      return MHD_YES;
+    }
+    if (!request.started) {
+      Start(connection, request, method);
+      return MHD_YES;
+    }
+    const std::string path = url;
+    const bool get = request.method == "GET" || request.method == "HEAD";
+    if (request.method == "POST" && path == exchange::kChangesUploadPath) {
+      if (*uploadSize > 0) {
+        // Past the bound the rest is read and dropped (the body's deadline ends a body without
+        // end), so that the refusal reaches the client.
+        if (request.tooLarge || request.body.size() + *uploadSize > options.maxUploadBytes) {
+          request.tooLarge = true;
+          request.body.clear();
+          request.body.shrink_to_fit();
+        } else {
+          request.body.append(uploadData, *uploadSize);
+        }
+        *uploadSize = 0;
+        return MHD_YES;
+      }
+      return ReceiveChanges(connection, request);
+    }
+    if (*uploadSize > 0) {
+      // A body nobody asked for: read and dropped.
+      *uploadSize = 0;
+      return MHD_YES;
+    }
+    if (get && path == kUpdatePath) return ServeUpdate(connection, request);
+    if (get && path == "/index.php") {
+      const char* id = MHD_lookup_connection_value(connection, MHD_GET_ARGUMENT_KIND, "id");
+      if (id && std::strcmp(id, "handbook") == 0) return Reply(connection, request, 200, HandbookPage(), kPageType);
+    }
+    if (get && path == "/forum") return Reply(connection, request, 200, ForumPage(), kPageType);
+    return Refuse(connection, request, 404, "no such page");
+  }
+
+  // --- suspension while the database works
+
+  void Suspend(MHD_Connection* connection, Request& request) {
+    request.waiting = true;
+    MHD_suspend_connection(connection);
+  }
+
+  void Resume(MHD_Connection* connection) { MHD_resume_connection(connection); }
+
+  // --- the library's callbacks
+
+  static void* OnRequestLine(void* cls, const char* uri, MHD_Connection* connection) {
+    auto& impl = *static_cast<Impl*>(cls);
+    auto* request = new Request;
+    request->target = uri;
+    request->address = SocketAddress(connection);
+    impl.deadlines.Extend(connection, Clock::now() + impl.options.headerTime);
+    return request;
+  }
+
+  static MHD_Result OnRequest(void* cls, MHD_Connection* connection, const char* url, const char* method,
+                              const char*, const char* uploadData, size_t* uploadSize, void** state) {
+    auto& impl = *static_cast<Impl*>(cls);
+    return impl.Handle(connection, url, method, uploadData, uploadSize, *static_cast<Request*>(*state));
+  }
+
+  static void OnCompleted(void* cls, MHD_Connection* connection, void** state, MHD_RequestTerminationCode code) {
+    auto& impl = *static_cast<Impl*>(cls);
+    auto* request = static_cast<Request*>(*state);
+    *state = nullptr;
+    if (!request) return;
+    if (request->outcome == "OK") --impl.storedUnanswered;
+    if (request->heldAddress) impl.holds.Release(request->address);
+    impl.deadlines.Extend(connection, Clock::now() + impl.options.idleTime);
+    if (impl.options.log) {
+      const std::string status = request->status ? std::to_string(request->status) + " " + std::to_string(request->sent)
+                                                 : std::string("- ") + Ending(code);
+      impl.options.log(TimestampText(platform::Now()) + " " + VisibleText(request->address) + " " +
+                       VisibleText(request->method.empty() ? "-" : request->method) + " " +
+                       VisibleText(request->target) + " " + status);
+    }
+    delete request;
+  }
+
+  static void OnConnection(void* cls, MHD_Connection* connection, void**, MHD_ConnectionNotificationCode code) {
+    auto& impl = *static_cast<Impl*>(cls);
+    if (code == MHD_CONNECTION_NOTIFY_CLOSED) return impl.deadlines.Closed(connection);
+    const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+    if (info) impl.deadlines.Opened(connection, info->connect_fd, Clock::now() + impl.options.headerTime);
+  }
+
+  void Start() {
+    const unsigned flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME;
+    const bool front = !options.trustedFront.empty();
+    daemon = MHD_start_daemon(
+        flags, 0, nullptr, nullptr, &Impl::OnRequest, this,                                     //
+        MHD_OPTION_LISTEN_SOCKET, listenSocket,                                                   //
+        MHD_OPTION_THREAD_POOL_SIZE, static_cast<unsigned>(std::max(1, options.threads)),         //
+        MHD_OPTION_CONNECTION_LIMIT, static_cast<unsigned>(options.maxConnections),               //
+        MHD_OPTION_PER_IP_CONNECTION_LIMIT, front ? 0u : static_cast<unsigned>(options.maxConnectionsPerAddress),
+        MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned>(options.readTimeout.count()),        //
+        MHD_OPTION_CONNECTION_MEMORY_LIMIT, options.maxHeaderBytes,                                //
+        MHD_OPTION_URI_LOG_CALLBACK, &Impl::OnRequestLine, this,                                  //
+        MHD_OPTION_NOTIFY_COMPLETED, &Impl::OnCompleted, this,                                    //
+        MHD_OPTION_NOTIFY_CONNECTION, &Impl::OnConnection, this,                                  //
+        MHD_OPTION_END);
+    if (!daemon) throw std::runtime_error("the HTTP server could not start");
+  }
+
+  void Finish() {
+    // Jobs not started are dropped, the one under way ends: every suspended connection is resumed.
+    // A stored upload then gets its "OK" out before the connections close. (The library's own
+    // quiescing races with its threads' handling of the listening socket, so it is not used.)
+    worker.Stop();
+    const auto until = Clock::now() + std::chrono::milliseconds(500);
+    while (storedUnanswered > 0 && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    MHD_stop_daemon(daemon);
+    daemon = nullptr;
   }
 
   ServerOptions options;
-  SharedDatabase shared;
-  UpdateCache updates{shared, options.publicationCheck};
-  httplib::Server server;
+  UpdateCache updates;
+  UploadQuota quota;
+  AddressHolds holds;
+  ConnectionDeadlines deadlines;
+  std::atomic<int> storedUnanswered{0};
+
+  int listenSocket = -1;
   int port = 0;
+  MHD_Daemon* daemon = nullptr;
+  std::mutex stateMutex;
+  std::condition_variable stateChanged;
+  bool stopRequested = false;
+  bool running = false;
+  // Last, so that it ends first: its jobs use the members above.
+  DatabaseWorker worker;
 };
 
 ProducerServer::ProducerServer(const std::string& databaseName, ServerOptions options)
-    : impl_(std::make_unique<Impl>(std::move(options))) {
-  OpenProducerDatabase(impl_->shared.database, databaseName);
-  impl_->Configure();
-}
+    : impl_(std::make_unique<Impl>(databaseName, std::move(options))) {}
 
-ProducerServer::~ProducerServer() { Stop(); }
+ProducerServer::~ProducerServer() {
+  Stop();
+  if (impl_->listenSocket >= 0) close(impl_->listenSocket);
+}
 
 int ProducerServer::Bind() {
   Impl& impl = *impl_;
-  if (impl.options.port == 0) {
-    impl.port = impl.server.bind_to_any_port(impl.options.address);
-  } else if (impl.server.bind_to_port(impl.options.address, impl.options.port)) {
-    impl.port = impl.options.port;
-  } else {
-    impl.port = -1;
+  const std::string where = "cannot listen on " + impl.options.address + " port " + std::to_string(impl.options.port);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(impl.options.port));
+  if (impl.options.port < 0 || impl.options.port > 65535 || inet_pton(AF_INET, impl.options.address.c_str(), &address.sin_addr) != 1)
+    throw std::runtime_error(where);
+  const int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  const int yes = 1;
+  setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  if (s < 0 || bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      listen(s, impl.options.listenBacklog) != 0) {
+    const std::string reason = std::strerror(errno);
+    if (s >= 0) close(s);
+    throw std::runtime_error(where + ": " + reason);
   }
-  if (impl.port <= 0)
-    throw std::runtime_error("cannot listen on " + impl.options.address + " port " + std::to_string(impl.options.port));
+  socklen_t length = sizeof address;
+  getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
+  impl.listenSocket = s;
+  impl.port = ntohs(address.sin_port);
   return impl.port;
 }
 
-void ProducerServer::Listen() { impl_->server.listen_after_bind(); }
+void ProducerServer::Listen() {
+  Impl& impl = *impl_;
+  std::unique_lock lock(impl.stateMutex);
+  if (impl.stopRequested) return;
+  impl.Start();
+  impl.running = true;
+  impl.stateChanged.notify_all();
+  impl.stateChanged.wait(lock, [&] { return impl.stopRequested; });
+  impl.Finish();
+  impl.running = false;
+}
 
-void ProducerServer::Stop() { impl_->server.stop(); }
+void ProducerServer::Stop() {
+  Impl& impl = *impl_;
+  {
+    const std::lock_guard lock(impl.stateMutex);
+    impl.stopRequested = true;
+  }
+  impl.stateChanged.notify_all();
+}
 
-bool ProducerServer::IsRunning() const { return impl_->server.is_running(); }
+bool ProducerServer::IsRunning() const {
+  const std::lock_guard lock(impl_->stateMutex);
+  return impl_->running;
+}
 
 }  // namespace producer

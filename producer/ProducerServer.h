@@ -1,7 +1,9 @@
 #pragma once
 // The producer's web server: the update count and download, the upload of readers' changes, and
-// the two pages the handbook opens. Requests run on a pool of threads and share one database
-// connection; bodies and stalled requests are bounded.
+// the two pages the handbook opens. It stands on the open internet: connections are served by a
+// few event-driven threads (idle and slow clients hold no thread), every request has a deadline
+// as a whole, headers, bodies, connections and uploads a day have bounds, and the database is
+// used from a thread of its own.
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -13,13 +15,32 @@ namespace producer {
 struct ServerOptions {
   std::string address = "127.0.0.1";
   int port = 8080;  // 0: any free port (see ProducerServer::Bind)
-  int threads = 64;
-  // A change document larger than this is refused unread.
+  int threads = 4;  // threads that serve connections
+  // A change document larger than this is refused, whether its length is declared or not.
   std::size_t maxUploadBytes = std::size_t{16} * 1024 * 1024;
-  // A client that sends nothing for this long is dropped, in a request or between two.
+  // A client that sends or takes nothing for this long is dropped.
   std::chrono::seconds readTimeout{10};
-  // How long a built update is sent before the database is asked again whether something new was
-  // published: what an editor publishes reaches readers this much later at most.
+  // Whole-request deadlines: the request line and headers; an upload's body; a reply's sending;
+  // a kept-alive connection's wait for the next request.
+  std::chrono::seconds headerTime{10};
+  std::chrono::seconds bodyTime{120};
+  std::chrono::seconds sendTime{600};
+  std::chrono::seconds idleTime{5};
+  // The request line and headers of one request in bytes, and its header lines.
+  std::size_t maxHeaderBytes = 32 * 1024;
+  int maxHeaderLines = 64;
+  int maxConnections = 1000;
+  int maxConnectionsPerAddress = 64;
+  int listenBacklog = 1024;
+  // Change sets taken a day from one address and from all.
+  int changeSetsPerAddressPerDay = 100;
+  int changeSetsPerDay = 10000;
+  // The bytes of update documents kept.
+  std::size_t cacheBytes = std::size_t{64} * 1024 * 1024;
+  // The address of a front (a TLS proxy) whose X-Real-IP header names the client; empty: none.
+  std::string trustedFront;
+  // How long the publications learned are trusted before the database is asked again whether
+  // something new was published: what an editor publishes reaches readers this much later at most.
   std::chrono::milliseconds publicationCheck{1000};
   // One line a request; none when empty.
   std::function<void(const std::string&)> log;
@@ -38,7 +59,8 @@ class ProducerServer {
   int Bind();
   // Serves until Stop(); call after Bind().
   void Listen();
-  // From any thread; a server that is not listening yet is not stopped (see IsRunning).
+  // From any thread, also before Listen(): Listen() then returns at once. An upload whose changes
+  // are being stored is answered first; one not yet stored is dropped.
   void Stop();
   bool IsRunning() const;
 

@@ -29,6 +29,24 @@ PublishedUpdate ReadPublishedSince(store::Database& database, const std::string&
   return update;
 }
 
+std::vector<std::string> PublicationTimes(store::Database& database) {
+  store::Query query(database);
+  query.SetSQL(
+      "select distinct extract(year from PUBLISHED_AT) as Y, extract(month from PUBLISHED_AT) as MO, "
+      "extract(day from PUBLISHED_AT) as D, extract(hour from PUBLISHED_AT) as H, "
+      "extract(minute from PUBLISHED_AT) as MI, cast(floor(extract(second from PUBLISHED_AT)) as integer) as S "
+      "from EUPHEMIZMS where PUBLISHED_AT is not null and EUPH_UID < ?");
+  query.Open({std::to_string(kFirstReaderKey)});
+  std::vector<std::string> times;
+  for (query.First(); !query.Eof(); query.Next()) {
+    times.push_back(TimestampText(text::EncodeDateTime(
+        {.year = query.FieldByName("Y").AsInteger(), .month = query.FieldByName("MO").AsInteger(),
+         .day = query.FieldByName("D").AsInteger(), .hour = query.FieldByName("H").AsInteger(),
+         .minute = query.FieldByName("MI").AsInteger(), .second = query.FieldByName("S").AsInteger()})));
+  }
+  return times;
+}
+
 int LatestPublication(store::Database& database) {
   store::Query query(database);
   query.SetSQL("select first 1 PUBLICATION_ID from PUBLICATIONS order by PUBLICATION_ID desc");

@@ -22,6 +22,10 @@ struct PublishedUpdate {
 // `since` is a timestamp text ("2008-12-29 00:00:00").
 PublishedUpdate ReadPublishedSince(store::Database& database, const std::string& since);
 
+// The distinct times at which the producer's terms were last published, as timestamp texts to the
+// second, in no particular order.
+std::vector<std::string> PublicationTimes(store::Database& database);
+
 // The latest publication's number; 0 before the first.
 int LatestPublication(store::Database& database);
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "producer/CommitOrRollBack.h"
 #include "producer/HandbookScripts.h"
 #include "producer/ProducerDatabase.h"
 #include "producer/PublishedHandbook.h"
@@ -18,7 +19,7 @@ namespace {
 
 template <class Work>
 PublishedCount InOneTransaction(store::Database& database, std::string_view what, text::DateTime now, Work work) {
-  try {
+  return CommitOrRollBack(database, [&] {
     const PublishedCount count = work();
     if (count.categories + count.terms > 0) {
       RecordPublication(database,
@@ -26,16 +27,8 @@ PublishedCount InOneTransaction(store::Database& database, std::string_view what
                             std::to_string(count.terms) + " terms",
                         now);
     }
-    database.Commit();
     return count;
-  } catch (...) {
-    try {
-      database.Rollback();
-    } catch (...) {
-      // The first error says more.
-    }
-    throw;
-  }
+  });
 }
 
 int Count(store::Database& database, const std::string& sql, const store::ParameterValues& values) {

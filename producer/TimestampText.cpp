@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <algorithm>
 #include <cstdio>
 
 namespace producer {
@@ -44,6 +45,18 @@ std::optional<std::string> RequestTimestamp(std::string_view date) {
       !Digits(date, 14, 2, 0, 59, minute) || !Digits(date, 17, 2, 0, 59, second))
     return std::nullopt;
   return std::string(date);
+}
+
+std::string DaysBefore(const std::string& timestamp, int days) {
+  auto field = [&](std::size_t at, std::size_t count) {
+    int value = 0;
+    std::from_chars(timestamp.data() + at, timestamp.data() + at + count, value);
+    return value;
+  };
+  const text::DateTime time = text::EncodeDateTime({.year = field(0, 4), .month = field(5, 2), .day = field(8, 2),
+                                                    .hour = field(11, 2), .minute = field(14, 2), .second = field(17, 2)});
+  const text::DateTime first = text::EncodeDateTime({.year = 1, .month = 1, .day = 1});
+  return TimestampText(std::max(first, time - days));
 }
 
 }  // namespace producer

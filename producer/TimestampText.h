@@ -15,4 +15,7 @@ std::string TimestampText(text::DateTime time);
 // field; nothing else is taken, so nothing else reaches a statement or a cache key.
 std::optional<std::string> RequestTimestamp(std::string_view date);
 
+// A checked timestamp text `days` days earlier (no earlier than the year 1).
+std::string DaysBefore(const std::string& timestamp, int days);
+
 }  // namespace producer

@@ -1,9 +1,11 @@
 #include "producer/UpdateCache.h"
 
+#include <algorithm>
+
 #include "exchange/UpdateDocumentWriter.h"
+#include "producer/CommitOrRollBack.h"
 #include "producer/GzipStream.h"
 #include "producer/PublishedHandbook.h"
-#include "producer/SharedDatabase.h"
 
 namespace producer {
 namespace {
@@ -17,41 +19,111 @@ std::shared_ptr<const BuiltUpdate> Build(const PublishedUpdate& published) {
   return built;
 }
 
+const std::shared_ptr<const BuiltUpdate>& Nothing() {
+  static const auto nothing = std::make_shared<const BuiltUpdate>();
+  return nothing;
+}
+
+std::size_t SizeOf(const BuiltUpdate& update) { return update.document.size() + update.gzipBody.size(); }
+
 }  // namespace
 
-std::shared_ptr<const BuiltUpdate> UpdateCache::Since(const std::string& since) {
+std::optional<std::string> UpdateCache::BoundaryOf(const std::string& since) const {
+  const auto at = std::ranges::lower_bound(boundaries_, since);
+  if (at == boundaries_.end()) return std::nullopt;
+  return *at;
+}
+
+std::shared_ptr<const BuiltUpdate> UpdateCache::Find(const std::string& since) {
   const std::lock_guard lock(mutex_);
-  const auto now = std::chrono::steady_clock::now();
-  if (now - checked_ < recheck_) {
-    if (const auto kept = documents_.find(since); kept != documents_.end()) return kept->second;
+  if (publication_ < 0) return nullptr;
+  if (Stale()) {
+    // One request asks the database again; the others are answered from what is kept meanwhile,
+    // however long the database takes (a large build may be under way).
+    const auto now = std::chrono::steady_clock::now();
+    if (now - refreshAsked_ >= kRefreshPatience) {
+      refreshAsked_ = now;
+      return nullptr;
+    }
   }
-  const std::lock_guard databaseLock(shared_.mutex);
-  store::Database& database = shared_.database;
-  try {
-    // The latest publication and the rows read in the same transaction: the document matches it.
-    const int latest = LatestPublication(database);
-    checked_ = now;
-    if (latest != publication_) {
-      documents_.clear();
-      publication_ = latest;
+  const std::optional<std::string> boundary = BoundaryOf(since);
+  if (!boundary) return Nothing();
+  const auto kept = documents_.find(*boundary);
+  if (kept == documents_.end()) return nullptr;
+  kept->second.lastUse = ++uses_;
+  return kept->second.update;
+}
+
+bool UpdateCache::Stale() const {
+  return publication_ < 0 || std::chrono::steady_clock::now() - checked_ >= recheck_;
+}
+
+void UpdateCache::Learn(store::Database& database, bool always) {
+  {
+    const std::lock_guard lock(mutex_);
+    if (!always && !Stale()) return;
+  }
+  // The latest publication first: the times read after it in the same transaction match it.
+  const int latest = LatestPublication(database);
+  const std::lock_guard lock(mutex_);
+  checked_ = std::chrono::steady_clock::now();
+  refreshAsked_ = {};
+  if (latest == publication_) return;
+  std::vector<std::string> boundaries = PublicationTimes(database);
+  std::ranges::sort(boundaries);
+  boundaries_ = std::move(boundaries);
+  publication_ = latest;
+  documents_.clear();
+  bytes_ = 0;
+}
+
+void UpdateCache::Refresh(store::Database& database) {
+  CommitOrRollBack(database, [&] {
+    Learn(database, true);
+    return 0;
+  });
+}
+
+void UpdateCache::Keep(const std::string& boundary, std::shared_ptr<const BuiltUpdate> update) {
+  bytes_ += SizeOf(*update);
+  documents_[boundary] = {std::move(update), ++uses_};
+  while (bytes_ > byteBound_ && documents_.size() > 1) {
+    auto oldest = documents_.begin();
+    for (auto it = documents_.begin(); it != documents_.end(); ++it) {
+      if (it->second.lastUse < oldest->second.lastUse) oldest = it;
     }
-    if (const auto kept = documents_.find(since); kept != documents_.end()) {
-      database.Commit();
-      return kept->second;
+    bytes_ -= SizeOf(*oldest->second.update);
+    documents_.erase(oldest);
+  }
+}
+
+std::shared_ptr<const BuiltUpdate> UpdateCache::Build(store::Database& database, const std::string& since) {
+  return CommitOrRollBack(database, [&]() -> std::shared_ptr<const BuiltUpdate> {
+    Learn(database, false);
+    std::optional<std::string> boundary;
+    {
+      const std::lock_guard lock(mutex_);
+      boundary = BoundaryOf(since);
+      if (!boundary) return Nothing();
+      if (const auto kept = documents_.find(*boundary); kept != documents_.end()) return kept->second.update;
     }
-    std::shared_ptr<const BuiltUpdate> built = Build(ReadPublishedSince(database, since));
-    database.Commit();
-    if (documents_.size() >= kMaxDocuments) documents_.clear();
-    documents_.emplace(since, built);
+    // Read and compressed without the lock: lookups go on meanwhile.
+    std::shared_ptr<const BuiltUpdate> built = producer::Build(ReadPublishedSince(database, *boundary));
+    const std::lock_guard lock(mutex_);
+    ++builds_;
+    Keep(*boundary, built);
     return built;
-  } catch (...) {
-    try {
-      database.Rollback();
-    } catch (...) {
-      // The first error says more.
-    }
-    throw;
-  }
+  });
+}
+
+std::size_t UpdateCache::KeptBytes() const {
+  const std::lock_guard lock(mutex_);
+  return bytes_;
+}
+
+std::size_t UpdateCache::Builds() const {
+  const std::lock_guard lock(mutex_);
+  return builds_;
 }
 
 }  // namespace producer

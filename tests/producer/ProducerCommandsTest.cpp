@@ -5,7 +5,11 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstring>
+#include <memory>
+#include <optional>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -18,6 +22,7 @@
 #include "tests/support/HandbookDatabase.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/Processes.h"
+#include "tests/producer/RawClient.h"
 
 namespace {
 
@@ -87,11 +92,85 @@ TEST_F(ProducerCommandsTest, AMistypedCommandSaysHowToTypeIt) {
   const std::vector<std::vector<std::string>> mistyped = {
       {}, {"launch"}, {"accept"}, {"accept", "one"}, {"publish", "--term"}, {"changes", "--some"}, {"import"},
       {"serve", "--port"},
+      {"serve", "--port", "99999"}, {"serve", "--port", "0"}, {"serve", "--port", "-1"}, {"serve", "stray"},
+      {"serve", "--threads", "0"}, {"publish", "17"}, {"changes", "1"}, {"import", "a.sql", "b.sql"},
   };
   for (const auto& words : mistyped) {
     const Said said = Run(words);
     EXPECT_EQ(said.status, 2) << testing::PrintToString(words);
     EXPECT_NE(said.err.find("usage: korvand-producer"), std::string::npos) << testing::PrintToString(words);
+  }
+}
+
+TEST_F(ProducerCommandsTest, ADatabaseOptionWithoutItsValueSaysSo) {
+  std::ostringstream out, err;
+  EXPECT_EQ(producer::RunProducerCommand({"--database"}, out, err), 2);
+  EXPECT_NE(err.str().find("missing value for --database"), std::string::npos) << err.str();
+}
+
+TEST_F(ProducerCommandsTest, OutsideTextIsListedOnItsOwnLineWithControlCharactersEscaped) {
+  Run({"import", Script()});
+  {
+    store::Database database;
+    database.Open(Database());
+    producer::StoreChangeSet(database, "192.0.2.7\x1b[2J",
+                             text::EncodeDateTime({.year = 2026, .month = 12, .day = 10, .hour = 9}),
+                             {{2, "A\x1b]0;owned\x07\r\n  2  * new  Forged", "", "line\x1b[2J\r\nnext"}});
+  }
+  EXPECT_EQ(Run({"changes"}).out,
+            "set 1  received 10-DEC-2026 9:00:00 from 192.0.2.7\\x1B[2J\n"
+            "  1  + edits 2  A\\x1B]0;owned\\x07\\x0D\\x0A  2  * new  Forged\n"
+            "       line\\x1B[2J\n"
+            "       next\n");
+}
+
+pid_t SpawnServe(const std::string& database, int port, const std::string& log) {
+  const testing_support::SpawnArguments arguments(
+      {"/bin/sh", "-c", "exec \"$0\" --database \"$1\" serve --port \"$2\" 2>\"$3\"", KORVAND_PRODUCER, database,
+       std::to_string(port), log},
+      {});
+  pid_t pid = 0;
+  if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, arguments.Argv(), arguments.Envp()) != 0) return -1;
+  return pid;
+}
+
+// The first count the server gives, asked for until it listens.
+std::optional<std::string> FirstCount(httplib::Client& client) {
+  for (int attempt = 0; attempt < 300; ++attempt) {
+    if (const auto reply = client.Get("/includes/dictupdgz.php?date=2008-12-29%2000:00:00&count=1")) return reply->body;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return std::nullopt;
+}
+
+// Whatever the clients do, each of the ending signals ends serve within 2 s; meanwhile the
+// editors' commands say that serve holds the file.
+TEST(ProducerExecutableTest, EachEndingSignalStopsServeWithin2sWhateverTheClientsDo) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal));
+    testing_support::TempDir dir;
+    const std::string database = producer_testing::MakeProducerDatabase(dir).string();
+    const int port = testsupport::UnusedLoopbackPort();
+    const pid_t pid = SpawnServe(database, port, (dir.path() / "serve.log").string());
+    ASSERT_GT(pid, 0);
+    httplib::Client client("127.0.0.1", port);
+    ASSERT_TRUE(FirstCount(client));
+
+    std::vector<std::unique_ptr<producer_testing::RawClient>> clients;
+    for (int i = 0; i < 20; ++i) clients.push_back(std::make_unique<producer_testing::RawClient>(port));
+    clients[0]->Send("GET /includes/dictupdgz.php?date=2008-12-29%2000:00:00&count=1 HTTP/1.1\r\nHost: x\r\nX-Slow: ");
+    clients[1]->Send("POST /includes/dictadd.php HTTP/1.1\r\nHost: x\r\nContent-Length: 100000\r\n\r\n--");
+
+    std::ostringstream out, err;
+    EXPECT_EQ(producer::RunProducerCommand({"--database", database, "publish"}, out, err), 1);
+    EXPECT_NE(err.str().find("stop serve, or put the database on a Firebird server"), std::string::npos) << err.str();
+    EXPECT_EQ(std::ranges::count(err.str(), '\n'), 1) << "one line: " << err.str();
+
+    const auto sent = std::chrono::steady_clock::now();
+    ASSERT_EQ(kill(pid, signal), 0);
+    EXPECT_EQ(testing_support::ExitCodeWithin(pid, std::chrono::seconds(2)), 0) << "still serving 2 s after the signal";
+    testing_support::EndProcess(pid, SIGKILL, std::chrono::seconds(5));
+    EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::seconds(3));
   }
 }
 
@@ -102,22 +181,9 @@ TEST(ProducerExecutableTest, ServeOnANewDatabaseServesTheDemoHandbookUntilSignal
   const std::string database = (dir.path() / "NEW.FDB").string();
   const int port = testsupport::UnusedLoopbackPort();
   const std::string log = (dir.path() / "serve.log").string();
-  const testing_support::SpawnArguments arguments(
-      {"/bin/sh", "-c", "exec \"$0\" --database \"$1\" serve --port \"$2\" 2>\"$3\"", KORVAND_PRODUCER, database,
-       std::to_string(port), log},
-      {});
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, "/bin/sh", nullptr, nullptr, arguments.Argv(), arguments.Envp()), 0);
-
+  const pid_t pid = SpawnServe(database, port, log);
   httplib::Client client("127.0.0.1", port);
-  std::optional<std::string> countReply;
-  for (int attempt = 0; attempt < 300 && !countReply; ++attempt) {
-    if (const auto reply = client.Get("/includes/dictupdgz.php?date=2008-12-29%2000:00:00&count=1")) {
-      countReply = reply->body;
-    } else {
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-  }
+  const std::optional<std::string> countReply = FirstCount(client);
   ASSERT_TRUE(countReply) << "no answer within 30 s";
 
   testing_support::TempDir demoDir;

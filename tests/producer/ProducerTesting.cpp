@@ -1,6 +1,7 @@
 #include "tests/producer/ProducerTesting.h"
 
 #include <chrono>
+#include <csignal>
 #include <stdexcept>
 
 #include "exchange/ChangeDocument.h"
@@ -13,6 +14,16 @@
 #include "tests/support/HandbookLines.h"
 
 namespace producer_testing {
+namespace {
+
+// The server refuses an oversized body before it has all been sent and closes the connection: the
+// test's client then gets a failed send, not a signal that ends the test program.
+const bool kSigpipeIgnored = [] {
+  std::signal(SIGPIPE, SIG_IGN);
+  return true;
+}();
+
+}  // namespace
 
 text::DateTime LongAgo() { return text::EncodeDateTime({.year = 2020, .month = 1, .day = 1, .hour = 9}); }
 

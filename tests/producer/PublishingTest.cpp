@@ -7,8 +7,8 @@
 #include "exchange/UpdateBody.h"
 #include "exchange/UpdateDocumentReader.h"
 #include "producer/PublishedHandbook.h"
-#include "producer/SharedDatabase.h"
 #include "producer/UpdateCache.h"
+#include "store/Database.h"
 #include "store/SqlExecutor.h"
 #include "tests/producer/ProducerTesting.h"
 #include "tests/support/Ansi.h"
@@ -85,24 +85,72 @@ TEST_F(PublishingTest, RowsChangedByOtherMeansArePublishedWhenMarked) {
 }
 
 TEST_F(PublishingTest, AKeptUpdateGivesTheSameBytesUntilSomethingNewIsPublished) {
-  producer::SharedDatabase shared;
-  shared.database.Open(file_.string());
-  producer::UpdateCache cache(shared, std::chrono::milliseconds(0));
-  const auto old = cache.Since("2019-12-31 00:00:00");
+  store::Database serverSide;
+  serverSide.Open(file_.string());
+  producer::UpdateCache cache(std::chrono::hours(1), std::size_t{1} << 20);
+  EXPECT_EQ(cache.Find("2019-12-31 00:00:00"), nullptr) << "nothing known before the database was asked";
+  const auto old = cache.Build(serverSide, "2019-12-31 00:00:00");
   EXPECT_EQ(old->termCount, 3u);
   EXPECT_EQ(exchange::UnpackUpdateBody(old->gzipBody), old->document);
   EXPECT_EQ(exchange::ReadUpdateDocument(old->document).terms.size(), 3u);
-  EXPECT_EQ(cache.Since("2019-12-31 00:00:00"), old) << "kept, not built again";
-  EXPECT_EQ(cache.Since(kYesterday)->termCount, 0u);
-  EXPECT_TRUE(cache.Since(kYesterday)->gzipBody.empty());
+  EXPECT_EQ(cache.Find("2019-12-31 00:00:00"), old) << "kept, not built again";
+  EXPECT_EQ(cache.Find(kYesterday)->termCount, 0u) << "nothing after the last publication: known without building";
+  EXPECT_TRUE(cache.Find(kYesterday)->gzipBody.empty());
 
   // Published through another attachment, as an editor's command in another process would.
   producer::PublishKeys(database_, {}, {7}, Now());
-  const auto fresh = cache.Since(kYesterday);
+  cache.Refresh(serverSide);
+  EXPECT_EQ(cache.Find(kYesterday), nullptr) << "a new publication: to be built";
+  const auto fresh = cache.Build(serverSide, kYesterday);
   EXPECT_EQ(fresh->termCount, 1u);
-  const auto rebuilt = cache.Since("2019-12-31 00:00:00");
+  const auto rebuilt = cache.Build(serverSide, "2019-12-31 00:00:00");
   EXPECT_NE(rebuilt, old);
   EXPECT_EQ(rebuilt->document, old->document) << "the same rows give the same bytes";
+}
+
+TEST_F(PublishingTest, EveryDateBetweenTwoPublicationsSharesOneDocument) {
+  store::Database serverSide;
+  serverSide.Open(file_.string());
+  producer::UpdateCache cache(std::chrono::hours(1), std::size_t{1} << 20);
+  const auto first = cache.Build(serverSide, "2000-01-01 00:00:00");
+  for (int day = 1; day <= 28; ++day) {
+    const std::string date = "2019-02-" + std::string(day < 10 ? "0" : "") + std::to_string(day) + " 00:00:00";
+    EXPECT_EQ(cache.Find(date), first) << date << ": the same terms, the same document";
+  }
+  EXPECT_EQ(cache.Builds(), 1u);
+}
+
+TEST_F(PublishingTest, WhileOneRequestAsksTheDatabaseAgainTheOthersGetWhatIsKept) {
+  store::Database serverSide;
+  serverSide.Open(file_.string());
+  producer::UpdateCache cache(std::chrono::milliseconds(0), std::size_t{1} << 20);
+  const auto built = cache.Build(serverSide, "2000-01-01 00:00:00");
+  EXPECT_EQ(cache.Find("2000-01-01 00:00:00"), nullptr) << "the first request after the recheck time asks";
+  EXPECT_EQ(cache.Find("2000-01-01 00:00:00"), built) << "the others meanwhile are answered, a build or not";
+  EXPECT_EQ(cache.Find(kYesterday)->termCount, 0u);
+  cache.Refresh(serverSide);
+  EXPECT_EQ(cache.Find("2000-01-01 00:00:00"), nullptr) << "old again at once: asked again";
+}
+
+TEST_F(PublishingTest, TheKeptDocumentsStayWithinTheirByteBound) {
+  store::Database serverSide;
+  serverSide.Open(file_.string());
+  const auto later = text::EncodeDateTime({.year = 2026, .month = 12, .day = 11, .hour = 9});
+  producer::PublishKeys(database_, {}, {7}, Now());
+  producer::PublishKeys(database_, {}, {2}, later);
+  // Room for one document only.
+  const std::size_t one = [&] {
+    producer::UpdateCache probe(std::chrono::hours(1), std::size_t{1} << 20);
+    const auto built = probe.Build(serverSide, "2000-01-01 00:00:00");
+    return built->document.size() + built->gzipBody.size();
+  }();
+  producer::UpdateCache cache(std::chrono::hours(1), one);
+  for (const std::string& since : {std::string("2000-01-01 00:00:00"), kYesterday, std::string("2026-12-11 00:00:00")}) {
+    ASSERT_GT(cache.Build(serverSide, since)->termCount, 0u) << since;
+    EXPECT_LE(cache.KeptBytes(), one) << since;
+  }
+  EXPECT_NE(cache.Find("2026-12-11 00:00:00"), nullptr) << "the last built is kept";
+  EXPECT_EQ(cache.Find("2000-01-01 00:00:00"), nullptr) << "the least recently used went";
 }
 
 }  // namespace

@@ -1,0 +1,53 @@
+#include "producer/ConnectionDeadlines.h"
+
+#include <sys/socket.h>
+
+namespace producer {
+
+ConnectionDeadlines::ConnectionDeadlines() : watcher_([this] { Watch(); }) {}
+
+ConnectionDeadlines::~ConnectionDeadlines() {
+  {
+    const std::lock_guard lock(mutex_);
+    ending_ = true;
+  }
+  wake_.notify_all();
+  watcher_.join();
+}
+
+void ConnectionDeadlines::Opened(const void* connection, int socket, Clock::time_point deadline) {
+  const std::lock_guard lock(mutex_);
+  entries_[connection] = {socket, deadline};
+}
+
+void ConnectionDeadlines::Extend(const void* connection, Clock::time_point deadline) {
+  const std::lock_guard lock(mutex_);
+  if (const auto entry = entries_.find(connection); entry != entries_.end()) entry->second.deadline = deadline;
+}
+
+void ConnectionDeadlines::Closed(const void* connection) {
+  const std::lock_guard lock(mutex_);
+  entries_.erase(connection);
+}
+
+std::size_t ConnectionDeadlines::Cut() const {
+  const std::lock_guard lock(mutex_);
+  return cut_;
+}
+
+void ConnectionDeadlines::Watch() {
+  std::unique_lock lock(mutex_);
+  while (!ending_) {
+    const auto now = Clock::now();
+    for (auto& [connection, entry] : entries_) {
+      if (entry.cut || entry.deadline > now) continue;
+      // The socket stays open (the library closes it), so its number cannot be another's yet.
+      shutdown(entry.socket, SHUT_RDWR);
+      entry.cut = true;
+      ++cut_;
+    }
+    wake_.wait_for(lock, std::chrono::milliseconds(250));
+  }
+}
+
+}  // namespace producer

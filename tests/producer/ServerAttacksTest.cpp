@@ -1,0 +1,286 @@
+// The producer's server as the open internet would try it, on 127.0.0.1 with small bounds: bodies
+// over the bound in every form, idle and trickling connections, header floods, too many
+// connections or change sets from one address, a front's real address, hostile text in the log.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "exchange/ChangesUpload.h"
+#include "exchange/UpdateCountReply.h"
+#include "producer/ChangeSets.h"
+#include "producer/ProducerServer.h"
+#include "producer/Publishing.h"
+#include "store/Database.h"
+#include "tests/producer/ProducerTesting.h"
+#include "tests/producer/RawClient.h"
+#include "tests/support/Gzip.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using producer_testing::ChangeDocument;
+using producer_testing::RawClient;
+using store::ChangeMark;
+
+constexpr const char* kCount = "/includes/dictupdgz.php?date=2019-12-31%2000:00:00&count=1";
+const std::string kBoundary = "--------121026132005123";
+
+producer::ServerOptions SmallBounds() {
+  producer::ServerOptions options;
+  options.threads = 2;
+  options.maxUploadBytes = 64 * 1024;
+  options.headerTime = 1s;
+  options.bodyTime = 2s;
+  options.idleTime = 1s;
+  options.readTimeout = 5s;
+  return options;
+}
+
+std::string Upload(const std::string& headers, const std::string& body) {
+  return "POST /includes/dictadd.php HTTP/1.1\r\nHost: producer\r\nContent-Type: " +
+         exchange::ChangesUploadContentType(kBoundary) + "\r\n" + headers + "\r\n" + body;
+}
+
+std::string Chunked(const std::string& body) {
+  char size[32];
+  std::snprintf(size, sizeof size, "%zx\r\n", body.size());
+  return size + body + "\r\n";
+}
+
+std::string StatusOf(const std::string& reply) { return reply.substr(0, reply.find("\r\n")); }
+
+class ServerAttacksTest : public ::testing::Test {
+ protected:
+  void Start(producer::ServerOptions options = SmallBounds()) {
+    options.log = [this](const std::string& line) {
+      const std::lock_guard lock(logMutex_);
+      log_.push_back(line);
+    };
+    server_ = std::make_unique<producer_testing::RunningProducer>(file_, std::move(options));
+  }
+  std::string Count(const char* from = "127.0.0.1") {
+    RawClient client(server_->Port(), from);
+    client.Send(std::string("GET ") + kCount + " HTTP/1.1\r\nHost: producer\r\nConnection: close\r\n\r\n");
+    return client.ReadAll(10s);
+  }
+  std::vector<std::string> Log() {
+    const std::lock_guard lock(logMutex_);
+    return log_;
+  }
+  const std::string document_ = ChangeDocument({{2, "Bronchitis", "", "New text", 3, ChangeMark::EditedLocally}});
+  testing_support::TempDir dir_;
+  std::filesystem::path file_ = producer_testing::MakeProducerDatabase(dir_);
+  std::mutex logMutex_;
+  std::vector<std::string> log_;
+  std::unique_ptr<producer_testing::RunningProducer> server_;
+};
+
+TEST_F(ServerAttacksTest, UploadBodiesAreBoundedWhateverTheirForm) {
+  Start();
+  const std::string form = exchange::ChangesUploadBody(kBoundary, document_);
+  const std::string huge =
+      exchange::ChangesUploadBody(kBoundary, ChangeDocument({{2, "a", "", std::string(200 * 1024, 'x'), 0,
+                                                              ChangeMark::EditedLocally}}));
+  const struct {
+    const char* what;
+    std::string request;
+    const char* status;
+  } refused[] = {
+      {"a declared length over the bound", Upload("Content-Length: " + std::to_string(huge.size()) + "\r\n", huge),
+       "HTTP/1.1 413"},
+      {"chunked over the bound", Upload("Transfer-Encoding: chunked\r\nConnection: close\r\n", Chunked(huge) + Chunked("")),
+       "HTTP/1.1 413"},
+      {"a compressed body that would inflate past the bound",
+       Upload("Content-Encoding: gzip\r\nContent-Length: " + std::to_string(testing_support::GzipOfZeros(100 << 20).size()) +
+                  "\r\n",
+              testing_support::GzipOfZeros(100 << 20)),
+       "HTTP/1.1 415"},
+      {"a compressed form", Upload("Content-Encoding: gzip\r\nContent-Length: " +
+                                       std::to_string(testing_support::Gzip(form).size()) + "\r\n",
+                                   testing_support::Gzip(form)),
+       "HTTP/1.1 415"},
+  };
+  for (const auto& c : refused) {
+    RawClient client(server_->Port());
+    client.Send(c.request);
+    const std::string reply = client.ReadAll(10s);
+    EXPECT_EQ(reply.find("\r\n\r\nOK"), std::string::npos) << c.what;
+    EXPECT_TRUE(client.Closed()) << c.what << ": closed after the refusal";
+    EXPECT_TRUE(reply.starts_with(c.status)) << c.what << ": " << StatusOf(reply);
+  }
+  EXPECT_TRUE(producer_testing::ReceivedSets(file_).empty());
+
+  RawClient chunked(server_->Port());
+  chunked.Send(Upload("Transfer-Encoding: chunked\r\n", Chunked(form.substr(0, 100)) + Chunked(form.substr(100)) + Chunked("")));
+  const std::string reply = chunked.ReadAll(2s);
+  EXPECT_TRUE(reply.starts_with("HTTP/1.1 200")) << StatusOf(reply);
+  EXPECT_TRUE(reply.ends_with("\r\n\r\nOK")) << "a chunked upload within the bound is taken";
+  EXPECT_EQ(producer_testing::ReceivedSets(file_).size(), 1u);
+}
+
+TEST_F(ServerAttacksTest, IdleAndTricklingConnectionsNeitherStopServiceNorStay) {
+  Start();
+  std::vector<std::unique_ptr<RawClient>> idle;
+  for (int i = 0; i < 60; ++i) idle.push_back(std::make_unique<RawClient>(server_->Port(), "127.0.0.2"));
+  std::atomic<bool> trickling{true};
+  std::vector<std::thread> tricklers;
+  std::atomic<int> cut{0};
+  for (int i = 0; i < 10; ++i) {
+    tricklers.emplace_back([&] {
+      RawClient client(server_->Port(), "127.0.0.3");
+      const std::string request = std::string("GET ") + kCount + " HTTP/1.1\r\nHost: producer\r\nX-Slow: ";
+      // A byte every 100 ms: never idle, never done. Bounded: 100 bytes at most.
+      for (std::size_t i = 0; i < 100 && trickling; ++i) {
+        if (!client.Send(std::string(1, i < request.size() ? request[i] : 'a')) || client.ClosedWithin(100ms)) {
+          ++cut;
+          return;
+        }
+      }
+    });
+  }
+  std::this_thread::sleep_for(300ms);
+  const std::string counted = Count();
+  EXPECT_TRUE(counted.ends_with("\r\n\r\n3|" + exchange::SplitUpdateCountReply(counted.substr(counted.find("\r\n\r\n") + 4)).size))
+      << "answered beside them: " << counted;
+  for (const auto& client : idle) EXPECT_TRUE(client->ClosedWithin(4s)) << "an idle connection is dropped";
+  for (std::thread& t : tricklers) t.join();
+  trickling = false;
+  EXPECT_EQ(cut, 10) << "a request whose headers do not end within their time is cut";
+
+  // A kept-alive connection waits a while for its next request, not for ever.
+  RawClient kept(server_->Port());
+  kept.Send(std::string("GET ") + kCount + " HTTP/1.1\r\nHost: producer\r\n\r\n");
+  EXPECT_TRUE(kept.ClosedWithin(4s));
+}
+
+TEST_F(ServerAttacksTest, HeaderFloodsAreRefusedAndLeaveTheServerServing) {
+  Start();
+  std::string lines;
+  for (int i = 0; i < 1000; ++i) lines += "X-" + std::to_string(i) + ": 1\r\n";
+  RawClient many(server_->Port());
+  many.Send(std::string("GET ") + kCount + " HTTP/1.1\r\nHost: producer\r\n" + lines + "\r\n");
+  const std::string manyReply = many.ReadAll(5s);
+  EXPECT_FALSE(StatusOf(manyReply).starts_with("HTTP/1.1 200")) << StatusOf(manyReply);
+
+  std::string flood = std::string("GET ") + kCount + " HTTP/1.1\r\nHost: producer\r\n";
+  for (int i = 0; i < 20000; ++i) flood += "X-Flood: " + std::string(40, 'f') + "\r\n";
+  RawClient big(server_->Port());
+  big.Send(flood);
+  const std::string bigReply = big.ReadAll(5s);
+  EXPECT_TRUE(big.Closed());
+  EXPECT_FALSE(StatusOf(bigReply).starts_with("HTTP/1.1 200")) << StatusOf(bigReply);
+
+  RawClient fewer(server_->Port());
+  std::string within;
+  for (int i = 0; i < 70; ++i) within += "X-" + std::to_string(i) + ": 1\r\n";
+  fewer.Send(std::string("GET ") + kCount + " HTTP/1.1\r\nHost: producer\r\n" + within + "Connection: close\r\n\r\n");
+  EXPECT_TRUE(fewer.ReadAll(5s).starts_with("HTTP/1.1 431")) << "more header lines than the bound";
+  EXPECT_TRUE(Count().starts_with("HTTP/1.1 200"));
+}
+
+TEST_F(ServerAttacksTest, ConnectionsFromOneAddressAreBounded) {
+  producer::ServerOptions options = SmallBounds();
+  options.maxConnectionsPerAddress = 4;
+  options.headerTime = 10s;
+  Start(options);
+  std::vector<std::unique_ptr<RawClient>> held;
+  for (int i = 0; i < 4; ++i) held.push_back(std::make_unique<RawClient>(server_->Port(), "127.0.0.2"));
+  std::this_thread::sleep_for(200ms);
+  RawClient fifth(server_->Port(), "127.0.0.2");
+  EXPECT_TRUE(fifth.ClosedWithin(2s)) << "one over the bound is closed at once";
+  EXPECT_TRUE(Count("127.0.0.1").starts_with("HTTP/1.1 200")) << "another address is served";
+}
+
+TEST_F(ServerAttacksTest, ChangeSetsBeyondTheDailyBoundGet429AndNeverOk) {
+  producer::ServerOptions options = SmallBounds();
+  options.changeSetsPerAddressPerDay = 2;
+  Start(options);
+  httplib::Client client = server_->Client();
+  for (int i = 0; i < 2; ++i) {
+    const auto ok = producer_testing::PostChanges(client, document_);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ok->body, "OK");
+  }
+  const auto third = producer_testing::PostChanges(client, document_);
+  ASSERT_TRUE(third);
+  EXPECT_EQ(third->status, 429);
+  EXPECT_NE(third->body.find("a day from one address"), std::string::npos) << third->body;
+  RawClient other(server_->Port(), "127.0.0.2");
+  const std::string form = exchange::ChangesUploadBody(kBoundary, document_);
+  other.Send(Upload("Content-Length: " + std::to_string(form.size()) + "\r\nConnection: close\r\n", form));
+  EXPECT_TRUE(other.ReadAll(5s).ends_with("\r\n\r\nOK")) << "another address has its own bound";
+  EXPECT_EQ(producer_testing::ReceivedSets(file_).size(), 3u);
+}
+
+TEST_F(ServerAttacksTest, BehindTheFrontTheRealAddressIsTheClients) {
+  producer::ServerOptions options = SmallBounds();
+  options.trustedFront = "127.0.0.1";
+  options.changeSetsPerAddressPerDay = 1;
+  Start(options);
+  const std::string form = exchange::ChangesUploadBody(kBoundary, document_);
+  auto send = [&](const char* from, const std::string& realAddress) {
+    RawClient client(server_->Port(), from);
+    client.Send(Upload("Content-Length: " + std::to_string(form.size()) + "\r\nX-Real-IP: " + realAddress +
+                           "\r\nConnection: close\r\n",
+                       form));
+    return client.ReadAll(5s);
+  };
+  EXPECT_TRUE(send("127.0.0.1", "203.0.113.5").ends_with("\r\n\r\nOK"));
+  EXPECT_TRUE(send("127.0.0.1", "203.0.113.5").starts_with("HTTP/1.1 429")) << "the real address's bound";
+  EXPECT_TRUE(send("127.0.0.1", "203.0.113.6").ends_with("\r\n\r\nOK")) << "another reader behind the same front";
+  EXPECT_TRUE(send("127.0.0.2", "203.0.113.7").ends_with("\r\n\r\nOK"));
+  EXPECT_TRUE(send("127.0.0.2", "203.0.113.8").starts_with("HTTP/1.1 429")) << "only the front's header is trusted";
+
+  store::Database database;
+  database.Open(file_.string());
+  std::vector<std::string> senders;
+  for (const producer::ChangeSetRow& set : producer::ReadChangeSets(database, false)) senders.push_back(set.sender);
+  EXPECT_EQ(senders, (std::vector<std::string>{"203.0.113.5", "203.0.113.6", "127.0.0.2"}));
+  const std::vector<std::string> log = Log();
+  ASSERT_EQ(log.size(), 5u);
+  EXPECT_NE(log[0].find(" 203.0.113.5 POST /includes/dictadd.php 200 2"), std::string::npos) << log[0];
+  EXPECT_NE(log[1].find(" 203.0.113.5 POST /includes/dictadd.php 429 "), std::string::npos) << log[1];
+}
+
+TEST_F(ServerAttacksTest, TheLogHasEveryRequestsAddressOnOneLineWithoutControlCharacters) {
+  Start();
+  RawClient hostile(server_->Port(), "127.0.0.4");
+  hostile.Send("GET /\x1b]0;owned\x07\x1b[2J?date=%1B HTTP/1.1\r\nHost: producer\r\nConnection: close\r\n\r\n");
+  hostile.ReadAll(5s);
+  RawClient badDate(server_->Port(), "127.0.0.5");
+  badDate.Send("GET /includes/dictupdgz.php?count=1&date=2008 HTTP/1.1\r\nHost: producer\r\nConnection: close\r\n\r\n");
+  EXPECT_TRUE(badDate.ReadAll(5s).starts_with("HTTP/1.1 400"));
+  std::this_thread::sleep_for(200ms);
+  const std::vector<std::string> log = Log();
+  ASSERT_EQ(log.size(), 2u);
+  for (const std::string& line : log) {
+    for (char c : line) EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20) << line;
+  }
+  EXPECT_NE(log[0].find(" 127.0.0.4 GET /\\x1B]0;owned\\x07\\x1B[2J?date=%1B 404 "), std::string::npos) << log[0];
+  EXPECT_NE(log[1].find(" 127.0.0.5 GET /includes/dictupdgz.php?count=1&date=2008 400 "), std::string::npos) << log[1];
+}
+
+TEST_F(ServerAttacksTest, ADateIsAnsweredWithEverythingPublishedFromTwoDaysBeforeIt) {
+  {
+    store::Database database;
+    database.Open(file_.string());
+    // Published late in the producer's day; a reader east of it already has the next date.
+    producer::PublishKeys(database, {}, {7}, text::EncodeDateTime({.year = 2026, .month = 12, .day = 10, .hour = 23}));
+  }
+  Start();
+  httplib::Client client = server_->Client();
+  const struct {
+    const char* date;
+    const char* count;
+  } cases[] = {{"2026-12-10", "1"}, {"2026-12-11", "1"}, {"2026-12-12", "1"}, {"2026-12-13", "0"}};
+  for (const auto& c : cases) {
+    const auto reply = client.Get(std::string("/includes/dictupdgz.php?date=") + c.date + "%2000:00:00&count=1");
+    ASSERT_TRUE(reply) << c.date;
+    EXPECT_EQ(exchange::SplitUpdateCountReply(reply->body).count, c.count) << c.date << ": " << reply->body;
+  }
+}
+
+}  // namespace

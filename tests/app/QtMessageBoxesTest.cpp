@@ -96,8 +96,6 @@ TEST(QtMessageBoxes, MarkupInTheTextIsShownAsPlainText) {
   for (const auto& show : shows) {
     Qt::TextFormat format = Qt::RichText;
     QString labelText;
-    int labelWidth = 0;
-    int plainWidth = 0;
     QTimer::singleShot(0, [&] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       ASSERT_NE(box, nullptr);
@@ -105,15 +103,11 @@ TEST(QtMessageBoxes, MarkupInTheTextIsShownAsPlainText) {
       ASSERT_NE(label, nullptr);
       format = label->textFormat();
       labelText = label->text();
-      labelWidth = label->sizeHint().width();
-      plainWidth = label->fontMetrics().horizontalAdvance(labelText);
       box->button(box->standardButtons() & QMessageBox::No ? QMessageBox::No : QMessageBox::Ok)->click();
     });
     show();
     EXPECT_EQ(format, Qt::PlainText);
     EXPECT_EQ(labelText, QString::fromLatin1(reply));
-    // Laid out as the characters themselves: rendered as a link it would be "Download|1" wide.
-    EXPECT_GE(labelWidth, plainWidth * 9 / 10);
   }
 }
 

@@ -431,7 +431,7 @@ const std::string& UnclosedDocument() {
     for (const std::string_view close : {"</title>", "</etiology>", "</description>"})
       for (std::size_t at = lines.find(close); at != std::string::npos; at = lines.find(close, at))
         lines.erase(at, close.size());
-    return exchange_test::SignedText(lines);
+    return exchange_test::SignedText("\n" + lines);  // an empty rest of the digest line
   }();
   return document;
 }

@@ -5,19 +5,13 @@
 #include <vector>
 
 #include "exchange/GzipInflater.h"
+#include "text/AnsiCase.h"
 
 namespace exchange {
 namespace {
 
 // What one call of the inflater may write.
 constexpr std::size_t kPiece = 64 * 1024;
-
-std::string Lowered(std::string_view text) {
-  std::string lowered(text);
-  for (char& c : lowered)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return lowered;
-}
 
 // The codings of the header's list, trimmed and lowered, "identity" left out.
 std::vector<std::string> Codings(std::string_view contentEncoding) {
@@ -28,7 +22,7 @@ std::vector<std::string> Codings(std::string_view contentEncoding) {
     contentEncoding.remove_prefix(comma == std::string_view::npos ? contentEncoding.size() : comma + 1);
     while (!coding.empty() && (coding.front() == ' ' || coding.front() == '\t')) coding.remove_prefix(1);
     while (!coding.empty() && (coding.back() == ' ' || coding.back() == '\t')) coding.remove_suffix(1);
-    const std::string lowered = Lowered(coding);
+    const std::string lowered = text::AnsiLowerCase(coding);
     if (!lowered.empty() && lowered != "identity") codings.push_back(lowered);
   }
   return codings;

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "text/AnsiCase.h"
+
 namespace exchange {
 namespace {
 
@@ -24,9 +26,7 @@ UrlParts Parts(std::string_view url) {
   for (auto [part, into] : {std::pair{CURLUPART_SCHEME, &parts.scheme}, std::pair{CURLUPART_HOST, &parts.host}}) {
     char* value = nullptr;
     if (curl_url_get(handle.get(), part, &value, 0) == CURLUE_OK && value) {
-      *into = value;
-      for (char& c : *into)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      *into = text::AnsiLowerCase(value);
     }
     curl_free(value);
   }

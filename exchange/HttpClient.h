@@ -40,7 +40,6 @@ class HttpClient {
   using Progress = std::function<void(std::int64_t received, std::int64_t total)>;
 
   static constexpr std::chrono::milliseconds ConnectTimeout{100000};
-  static constexpr std::chrono::milliseconds DefaultStallTime{60000};
 
   HttpClient();
   ~HttpClient();

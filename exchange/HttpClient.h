@@ -14,6 +14,7 @@
 #include <string>
 
 #include "exchange/HttpError.h"
+#include "exchange/UpdateBody.h"
 
 namespace exchange {
 
@@ -26,7 +27,7 @@ struct TransferBounds {
   std::chrono::milliseconds uploadBase{60000};   // a Post: this, and uploadPerMiB for every MiB
   std::chrono::milliseconds uploadPerMiB{60000};
   std::chrono::milliseconds uploadMost{1200000};
-  std::size_t downloadBytes = std::size_t{256} * 1024 * 1024;
+  std::size_t downloadBytes = kMaxUpdateDocumentBytes;  // the bound the unpacking keeps to
   std::size_t uploadReplyBytes = 64 * 1024;
 
   std::chrono::milliseconds UploadTime(std::size_t bodyBytes) const;
@@ -61,9 +62,11 @@ class HttpClient {
   // of the transfer; HttpCancelled after Cancel; HttpError when a request is running.
   std::string Get(const std::string& url);
   // The same, failing with HttpError as soon as the body grows beyond `maxBodyBytes`: for answers
-  // that are small by nature, so a server gone wrong cannot fill the memory.
+  // that are small by nature (the count), so a server gone wrong cannot fill the memory; bounded
+  // in time by Bounds().smallAnswer.
   std::string Get(const std::string& url, std::size_t maxBodyBytes);
-  // The reply, at most Bounds().uploadReplyBytes. A 307 or 308 sends the same body again.
+  // The reply, at most Bounds().uploadReplyBytes, within Bounds().UploadTime of the body's size.
+  // A 307 or 308 sends the same body again; 301, 302 and 303 fail.
   std::string Post(const std::string& url, const std::string& contentType, const std::string& body);
 
   // Ends the running request, if any; its Get or Post throws HttpCancelled. Called from outside

@@ -67,7 +67,10 @@ LoopbackServer::LoopbackServer(Answer answer, const TlsIdentity& tls) : answer_(
   });
   port_ = server_->bind_to_any_port("127.0.0.1");
   if (port_ <= 0) throw std::runtime_error("The loopback server could not bind a port");
-  thread_ = std::thread([this] { server_->listen_after_bind(); });
+  thread_ = std::thread([this] {
+    server_->listen_after_bind();
+    listenEnded_ = true;
+  });
 }
 
 LoopbackServer::~LoopbackServer() {
@@ -77,7 +80,8 @@ LoopbackServer::~LoopbackServer() {
   }
   stopping_.notify_all();
   // stop() does nothing before the accept loop runs, so wait for it first.
-  while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  // A loop that ended on its own (an accept error) never runs again: no waiting for it then.
+  while (!server_->is_running() && !listenEnded_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   server_->stop();
   thread_.join();
 }

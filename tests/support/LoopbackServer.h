@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -61,6 +62,7 @@ class LoopbackServer {
   mutable std::mutex mutex_;
   std::condition_variable stopping_;
   bool stopped_ = false;
+  std::atomic<bool> listenEnded_ = false;
   std::vector<RecordedRequest> requests_;
 };
 

@@ -79,6 +79,9 @@ QMessageBox::StandardButton Run(std::string_view text, const std::string& captio
   QWidget* owner = QApplication::activeWindow();
   if (owner && owner->testAttribute(Qt::WA_DeleteOnClose)) owner = nullptr;
   ScreenFittingBox box(ToQt(icon), platform::ToQString(caption), platform::ToQString(text), ToQt(buttons), owner);
+  // The text often comes from outside (the producer's count reply and message, a statement, an
+  // error's words): shown as it is, never guessed to be markup with links in a trusted box.
+  box.setTextFormat(Qt::PlainText);
   if (buttons == MessageButtons::YesNo) box.setEscapeButton(QMessageBox::No);
   // Above the cards and the splash, which stay on top: a box under them would block unseen.
   box.setWindowFlag(Qt::WindowStaysOnTopHint);

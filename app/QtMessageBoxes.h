@@ -1,5 +1,6 @@
 #pragma once
-// The message boxes as real windows, centred over the window the person is working in.
+// The message boxes as real windows, centred over the window the person is working in. Their
+// texts are plain text, whatever they look like.
 #include "platform/MessageBoxes.h"
 
 namespace app {

@@ -2,7 +2,9 @@
 // - an update of 10,000 terms (half known, half new) fetched from a loopback HTTP server, unpacked,
 //   checked, read and applied to a real handbook, against a loop of the same look-ups and writes
 //   through statements prepared once on the client library directly;
-// - unpacking and checking a 20 MiB document, against zlib's inflate and OpenSSL's MD5.
+// - unpacking and checking a 20 MiB document, against zlib's inflate and OpenSSL's MD5;
+// - reading a 5 MB document whose values lack their closing tags, against the search over the
+//   whole rest of the document for every value that the reader did before.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -26,6 +28,7 @@
 #include "exchange/HttpClient.h"
 #include "exchange/UpdateApplication.h"
 #include "exchange/UpdateBody.h"
+#include "exchange/UpdateCursor.h"
 #include "exchange/UpdateDigest.h"
 #include "exchange/UpdateDocumentReader.h"
 #include "exchange/UpdateStatements.h"
@@ -415,6 +418,51 @@ void BM_ZlibAndOpenSslMd5Of20MiB(benchmark::State& state) {
 }
 BENCHMARK(BM_ZlibAndOpenSslMd5Of20MiB)->Unit(benchmark::kMillisecond);
 #endif
+
+// 5 MB of signed update document whose titles, origins and descriptions have no closing tags:
+// every value is empty, and the search for each one's closing tag runs to the end.
+const std::string& UnclosedDocument() {
+  static const std::string document = [] {
+    exchange_test::UpdateDocumentBuilder builder;
+    builder.categories.push_back({"1", SectionName(1)});
+    for (int key = 1; builder.terms.size() * 300 < std::size_t{5'000'000}; ++key)
+      builder.terms.push_back(Term(key, 1, "(unclosed)"));
+    std::string lines = builder.Lines();
+    for (const std::string_view close : {"</title>", "</etiology>", "</description>"})
+      for (std::size_t at = lines.find(close); at != std::string::npos; at = lines.find(close, at))
+        lines.erase(at, close.size());
+    return exchange_test::SignedText("\n" + lines);  // an empty rest of the digest line
+  }();
+  return document;
+}
+
+void BM_ProgramReadUnclosed5MB(benchmark::State& state) {
+  UnclosedDocument();
+  for (auto _ : state) {
+    const exchange::UpdateDocument document = exchange::ReadUpdateDocument(UnclosedDocument());
+    Require(document.outcome == exchange::UpdateOutcome::Complete && document.terms.size() > 10000 &&
+                document.terms.back().title.empty(),
+            "the unclosed document was not read to its end");
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * UnclosedDocument().size()));
+}
+BENCHMARK(BM_ProgramReadUnclosed5MB)->Unit(benchmark::kMillisecond);
+
+// The same values as the reader did before: each one searched for in the whole rest of the text.
+void BM_SearchOverTheRestUnclosed5MB(benchmark::State& state) {
+  UnclosedDocument();
+  for (auto _ : state) {
+    const std::string_view text = std::string_view(UnclosedDocument()).substr(32);
+    std::size_t found = 0;
+    for (std::size_t at = text.find("<title>"); at != std::string_view::npos; at = text.find("<title>", at + 1)) {
+      for (const char* name : {"title", "etiology", "description"})
+        found += exchange::ExtractTag(text.substr(at), name).size();
+    }
+    Require(found == 0, "the reference found values");
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * UnclosedDocument().size()));
+}
+BENCHMARK(BM_SearchOverTheRestUnclosed5MB)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -7,12 +7,26 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <algorithm>
+#include <cstdlib>
 #include <exception>
 #include <map>
 #include <utility>
 #include <vector>
 
+#include "exchange/ContentDecoder.h"
+#include "exchange/HttpFailureText.h"
+#include "exchange/RedirectPolicy.h"
+#include "text/Cp1251.h"
+
 namespace exchange {
+
+std::chrono::milliseconds TransferBounds::UploadTime(std::size_t bodyBytes) const {
+  constexpr double kMiB = 1024.0 * 1024.0;
+  const double time = static_cast<double>(uploadBase.count()) +
+                      static_cast<double>(uploadPerMiB.count()) * static_cast<double>(bodyBytes) / kMiB;
+  return std::min(uploadMost, std::chrono::milliseconds(static_cast<long long>(time)));
+}
 
 namespace {
 
@@ -33,6 +47,23 @@ struct HeaderList {
   ~HeaderList() { curl_slist_free_all(list); }
 };
 
+// A header line's value when the line names `name` (case ignored), without the blanks around it.
+bool HeaderValue(std::string_view line, std::string_view name, std::string& value) {
+  if (line.size() <= name.size() || line[name.size()] != ':' || !curl_strnequal(line.data(), name.data(), name.size()))
+    return false;
+  std::string_view rest = line.substr(name.size() + 1);
+  while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
+  while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t' || rest.back() == '\r' || rest.back() == '\n'))
+    rest.remove_suffix(1);
+  value = rest;
+  return true;
+}
+
+std::string InfoText(CURL* easy, CURLINFO info) {
+  char* value = nullptr;
+  return curl_easy_getinfo(easy, info, &value) == CURLE_OK && value ? value : "";
+}
+
 }  // namespace
 
 // One socket libcurl asked to watch: a notifier for each direction it wants.
@@ -47,9 +78,11 @@ struct HttpClient::Impl {
   std::string proxyServer;
   int proxyPort = 0;
   std::vector<std::pair<std::string, std::string>> extraHeaders;
-  std::chrono::milliseconds stallTime = DefaultStallTime;
+  TransferBounds bounds;
   Progress progress;
-  std::size_t maxBody = std::string::npos;  // for the running request
+  // The authorities libcurl verifies https with when KORVAND_CA_FILE names none.
+  std::string systemCaFile;
+  std::string systemCaPath;
 
   // Sockets curl watches now, and notifiers it gave up while one of them was signalling; those
   // are kept until no signal of theirs can be on the stack.
@@ -57,6 +90,7 @@ struct HttpClient::Impl {
   std::vector<std::unique_ptr<QSocketNotifier>> retired;
   QTimer curlTimer;
   QTimer stallTimer;
+  QTimer deadlineTimer;
 
   // The running request. `ended` belongs to its Perform: set when Cancel took it off the client
   // while its loop could not return yet, so a later request may already use the handle.
@@ -65,13 +99,22 @@ struct HttpClient::Impl {
   // How deep inside curl_multi_socket_action: there the handle must not be removed, and a callback
   // that lets events through must not drive libcurl again.
   int curlDepth = 0;
-  std::string url;
+  std::string url;  // of the running step: the address asked, or where a redirect led
+  std::size_t maxBody = std::string::npos;
+  std::chrono::milliseconds overallBound{0};
+  bool deadlineStarted = false;
+  bool stalled = false;
+  bool overtime = false;
+  // Of the running step.
   std::string body;
   std::string statusLine;
+  std::string contentEncoding;
+  std::string location;
+  std::unique_ptr<ContentDecoder> decoder;  // made at the first byte of a body that is wanted
+  enum class Stop { None, StatusDecides, TooLong, Damaged, UnknownEncoding } stopped = Stop::None;
+  std::int64_t received = 0;
   bool done = false;
-  std::exception_ptr callbackError;  // thrown by the progress callback, kept from libcurl's C stack
-  bool stalled = false;
-  bool tooLong = false;
+  std::exception_ptr callbackError;  // thrown by a callback, kept from libcurl's C stack
   curl_off_t uploaded = 0;
   CURLcode result = CURLE_OK;
   char errorText[CURL_ERROR_SIZE] = {};
@@ -79,15 +122,18 @@ struct HttpClient::Impl {
   void Watch(curl_socket_t socket, int what);
   void Drive(curl_socket_t socket, int events);
   void Activity() {
-    if (loop) stallTimer.start(stallTime);
+    if (loop) stallTimer.start(bounds.stall);
   }
   void Finish() {
     if (loop) loop->quit();
   }
   void Detach();
+  void Release();
   std::string Perform(const std::string& url, const std::string* contentType, const std::string* body,
-                      std::size_t maxBodyBytes = std::string::npos);
-  [[noreturn]] void ThrowFailure() const;
+                      std::size_t maxBodyBytes, std::chrono::milliseconds overall);
+  // One request and its answer, up to the status when the answer is no success.
+  void Step(QEventLoop& loop, const bool& endedHere);
+  void TakeBody(std::string_view piece);
 
   // libcurl's callbacks; the client pointer is this Impl.
   static int OnSocket(CURL*, curl_socket_t socket, int what, void* client, void*) {
@@ -106,32 +152,28 @@ struct HttpClient::Impl {
 
   static size_t OnBody(char* data, size_t size, size_t count, void* client) {
     auto* d = static_cast<Impl*>(client);
-    if (size * count > d->maxBody - d->body.size()) {
-      d->tooLong = true;
-      return 0;  // ends the transfer
+    try {
+      d->TakeBody(std::string_view(data, size * count));
+    } catch (...) {
+      d->callbackError = std::current_exception();
+      d->Finish();
     }
-    d->body.append(data, size * count);
-    d->Activity();
-    if (d->progress) {
-      curl_off_t total = -1;
-      curl_easy_getinfo(d->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total);
-      try {
-        d->progress(static_cast<std::int64_t>(d->body.size()), total < 0 ? -1 : static_cast<std::int64_t>(total));
-      } catch (...) {
-        d->callbackError = std::current_exception();
-        d->Finish();
-        return 0;  // ends the transfer
-      }
-    }
-    return size * count;
+    return d->stopped == Stop::None && !d->callbackError ? size * count : 0;  // 0 ends the transfer
   }
 
   static size_t OnHeader(char* data, size_t size, size_t count, void* client) {
     auto* d = static_cast<Impl*>(client);
     std::string line(data, size * count);
+    std::string value;
     if (line.rfind("HTTP/", 0) == 0) {
       while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
       d->statusLine = line;
+      d->contentEncoding.clear();
+      d->location.clear();
+    } else if (HeaderValue(line, "Content-Encoding", value)) {
+      d->contentEncoding += (d->contentEncoding.empty() ? "" : ", ") + value;
+    } else if (HeaderValue(line, "Location", value)) {
+      d->location = value;
     }
     d->Activity();
     return size * count;
@@ -140,7 +182,12 @@ struct HttpClient::Impl {
   // Called once the connection stands, before the request goes out: from here on the stall watch
   // runs; the connect time-out covers the time before.
   static int OnConnected(void* client, char*, char*, int, int) {
-    static_cast<Impl*>(client)->Activity();
+    auto* d = static_cast<Impl*>(client);
+    d->Activity();
+    if (d->loop && !d->deadlineStarted) {
+      d->deadlineStarted = true;
+      d->deadlineTimer.start(d->overallBound);
+    }
     return CURL_PREREQFUNC_OK;
   }
 
@@ -196,11 +243,88 @@ void HttpClient::Impl::Drive(curl_socket_t socket, int events) {
   }
 }
 
+void HttpClient::Impl::TakeBody(std::string_view piece) {
+  if (!decoder) {
+    long status = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    if (status >= 300) {
+      stopped = Stop::StatusDecides;  // an error page or a redirect's page: not wanted
+      return;
+    }
+    if (!ContentDecoder::Supports(contentEncoding)) {
+      stopped = Stop::UnknownEncoding;
+      return;
+    }
+    decoder = std::make_unique<ContentDecoder>(contentEncoding);
+  }
+  switch (decoder->Feed(piece, body, maxBody)) {
+    case ContentDecoder::Result::TooLong: stopped = Stop::TooLong; return;
+    case ContentDecoder::Result::Damaged: stopped = Stop::Damaged; return;
+    case ContentDecoder::Result::Ok: break;
+  }
+  received += static_cast<std::int64_t>(piece.size());
+  Activity();
+  if (progress) {
+    curl_off_t total = -1;
+    curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total);
+    progress(received, total < 0 ? -1 : static_cast<std::int64_t>(total));
+  }
+}
+
+void HttpClient::Impl::Step(QEventLoop& stepLoop, const bool& endedHere) {
+  const std::string stepUrl = url;  // the fields may belong to a newer request once this one is cancelled
+  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+  body.clear();
+  statusLine.clear();
+  contentEncoding.clear();
+  location.clear();
+  decoder.reset();
+  stopped = Stop::None;
+  received = 0;
+  errorText[0] = '\0';
+  done = false;
+  callbackError = nullptr;
+  uploaded = 0;
+  result = CURLE_OK;
+
+  curl_multi_add_handle(multi, easy);
+  if (!done) stepLoop.exec();
+  if (endedHere) throw HttpCancelled(CancelledText(stepUrl));
+  curl_multi_remove_handle(multi, easy);
+
+  if (callbackError) std::rethrow_exception(std::exchange(callbackError, nullptr));
+  if (!done) {
+    if (stalled) throw HttpError(StalledText(url, bounds.stall));
+    if (overtime) throw HttpError(OvertimeText(url, overallBound));
+    // Cancelled, or the loop was ended from outside (the application quitting).
+    throw HttpCancelled(CancelledText(url));
+  }
+  switch (stopped) {
+    case Stop::StatusDecides: return;
+    case Stop::TooLong: throw HttpError(TooLongText(url, maxBody));
+    case Stop::Damaged: throw HttpError(DamagedEncodingText(url, decoder->Problem()));
+    case Stop::UnknownEncoding: throw HttpError(UnknownEncodingText(url, contentEncoding));
+    case Stop::None: break;
+  }
+  if (result != CURLE_OK) {
+    std::string cause = curl_easy_strerror(result);
+    if (errorText[0] != '\0') cause += " (" + std::string(errorText) + ")";
+    throw HttpError(TransferFailedText(result, url, cause));
+  }
+  long status = 0;
+  curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+  if (status >= 300) return;
+  if (!decoder && !ContentDecoder::Supports(contentEncoding))
+    throw HttpError(UnknownEncodingText(url, contentEncoding));
+  if (decoder && decoder->Finish() == ContentDecoder::Result::Damaged)
+    throw HttpError(DamagedEncodingText(url, decoder->Problem()));
+}
+
 std::string HttpClient::Impl::Perform(const std::string& target, const std::string* contentType,
-                                      const std::string* content, std::size_t maxBodyBytes) {
-  if (loop) throw HttpError("HTTP request to " + target + " refused: the request to " + url + " is still running");
-  if (!QCoreApplication::instance())
-    throw HttpError("HTTP request to " + target + " refused: there is no Qt application to run it on");
+                                      const std::string* content, std::size_t maxBodyBytes,
+                                      std::chrono::milliseconds overall) {
+  if (loop) throw HttpError(BusyText(target, url));
+  if (!QCoreApplication::instance()) throw HttpError(NoEventLoopText(target));
   retired.clear();
 
   HeaderList headers;
@@ -211,7 +335,6 @@ std::string HttpClient::Impl::Perform(const std::string& target, const std::stri
     headers.Add("Expect:");  // the body goes out at once, without waiting for a go-ahead
   }
 
-  curl_easy_setopt(easy, CURLOPT_URL, target.c_str());
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers.list);
   if (content) {
     curl_easy_setopt(easy, CURLOPT_POST, 1L);
@@ -226,49 +349,55 @@ std::string HttpClient::Impl::Perform(const std::string& target, const std::stri
     curl_easy_setopt(easy, CURLOPT_PROXY, proxyServer.c_str());
     curl_easy_setopt(easy, CURLOPT_PROXYPORT, static_cast<long>(proxyPort));
   }
+  // Read at every request, so that a test's own authority counts from the moment it is named.
+  const char* caFile = std::getenv("KORVAND_CA_FILE");
+  const bool ownAuthority = caFile && *caFile;
+  curl_easy_setopt(easy, CURLOPT_CAINFO, ownAuthority ? caFile : (systemCaFile.empty() ? nullptr : systemCaFile.c_str()));
+  curl_easy_setopt(easy, CURLOPT_CAPATH, ownAuthority || systemCaPath.empty() ? nullptr : systemCaPath.c_str());
 
   QEventLoop localLoop;
   bool endedHere = false;
   url = target;
-  body.clear();
-  statusLine.clear();
-  errorText[0] = '\0';
-  done = stalled = tooLong = false;
   maxBody = maxBodyBytes;
-  callbackError = nullptr;
-  uploaded = 0;
-  result = CURLE_OK;
+  overallBound = overall;
+  deadlineStarted = stalled = overtime = false;
   loop = &localLoop;
   ended = &endedHere;
+  // Cancel has taken the handle off already and another request may own the client by now.
+  struct Releaser {
+    Impl& d;
+    const bool& endedHere;
+    ~Releaser() {
+      if (!endedHere) d.Release();
+    }
+  } releaser{*this, endedHere};
 
-  curl_multi_add_handle(multi, easy);
-  if (!done) localLoop.exec();
-  if (endedHere) throw HttpCancelled("HTTP request to " + target + " cancelled");
+  for (int followed = 0;; ++followed) {
+    Step(localLoop, endedHere);
+    long status = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    if (status >= 400) throw HttpError(ErrorStatusText(url, statusLine.empty() ? std::to_string(status) : statusLine));
+    if (status < 300) return std::move(body);
+    // Taken from the header, not from libcurl: a redirect's page is cut off, and libcurl names
+    // the target only of a transfer that ended well.
+    const std::string target = RedirectTarget(url, location);
+    const RedirectVerdict verdict = JudgeRedirect(url, target, status, content != nullptr, followed);
+    if (verdict != RedirectVerdict::Follow)
+      throw HttpError(RedirectRefusedText(verdict, url, statusLine.empty() ? std::to_string(status) : statusLine,
+                                          target.empty() ? location : target));
+    url = target;
+  }
+}
+
+// Ends the client's hold of the finished request: the handle is free for the next one.
+void HttpClient::Impl::Release() {
   stallTimer.stop();
+  deadlineTimer.stop();
   curl_multi_remove_handle(multi, easy);
-  loop = nullptr;
-  ended = nullptr;
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, nullptr);
   curl_easy_setopt(easy, CURLOPT_POSTFIELDS, nullptr);
-
-  if (callbackError) std::rethrow_exception(std::exchange(callbackError, nullptr));
-  if (!done) {
-    if (stalled)
-      throw HttpError("HTTP request to " + url + " failed: nothing received for " +
-                      std::to_string(stallTime.count()) + " ms");
-    // Cancelled, or the loop was ended from outside (the application quitting).
-    throw HttpCancelled("HTTP request to " + url + " cancelled");
-  }
-  if (tooLong)
-    throw HttpError("HTTP request to " + url + " failed: the answer is longer than " + std::to_string(maxBody) +
-                    " bytes");
-  if (result != CURLE_OK) ThrowFailure();
-  long status = 0;
-  curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-  if (status >= 400)
-    throw HttpError("HTTP request to " + url + " failed: the server answered " +
-                    (statusLine.empty() ? std::to_string(status) : statusLine));
-  return std::move(body);
+  loop = nullptr;
+  ended = nullptr;
 }
 
 // Takes the running request off the client at once, so the next one can start even while the
@@ -280,27 +409,16 @@ void HttpClient::Impl::Detach() {
     Finish();
     return;
   }
-  stallTimer.stop();
-  curl_multi_remove_handle(multi, easy);
-  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, nullptr);
-  curl_easy_setopt(easy, CURLOPT_POSTFIELDS, nullptr);
   *ended = true;
   loop->quit();
-  loop = nullptr;
-  ended = nullptr;
-}
-
-void HttpClient::Impl::ThrowFailure() const {
-  std::string cause = curl_easy_strerror(result);
-  if (errorText[0] != '\0') cause += " (" + std::string(errorText) + ")";
-  throw HttpError("HTTP request to " + url + " failed: " + cause);
+  Release();
 }
 
 HttpClient::HttpClient() : d_(std::make_unique<Impl>()) {
   EnsureCurlGlobal();
   d_->easy = curl_easy_init();
   d_->multi = curl_multi_init();
-  if (!d_->easy || !d_->multi) throw HttpError("The HTTP client could not be set up");
+  if (!d_->easy || !d_->multi) throw HttpError(text::Utf8ToCp1251("Не удалось подготовить HTTP-клиент."));
   Impl* d = d_.get();
 
   curl_multi_setopt(d->multi, CURLMOPT_SOCKETFUNCTION, &Impl::OnSocket);
@@ -313,6 +431,12 @@ HttpClient::HttpClient() : d_(std::make_unique<Impl>()) {
   d->stallTimer.setTimerType(Qt::PreciseTimer);
   QObject::connect(&d->stallTimer, &QTimer::timeout, [d] {
     d->stalled = true;
+    d->Finish();
+  });
+  d->deadlineTimer.setSingleShot(true);
+  d->deadlineTimer.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&d->deadlineTimer, &QTimer::timeout, [d] {
+    d->overtime = true;
     d->Finish();
   });
 
@@ -331,6 +455,9 @@ HttpClient::HttpClient() : d_(std::make_unique<Impl>()) {
   curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Impl::OnTransferInfo);
   curl_easy_setopt(easy, CURLOPT_XFERINFODATA, d);
   curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  d->systemCaFile = InfoText(easy, CURLINFO_CAINFO);
+  d->systemCaPath = InfoText(easy, CURLINFO_CAPATH);
 }
 
 HttpClient::~HttpClient() {
@@ -354,18 +481,24 @@ void HttpClient::SetHeader(const std::string& name, const std::string& value) {
   d_->extraHeaders.emplace_back(name, value);
 }
 
-void HttpClient::SetStallTime(std::chrono::milliseconds stallTime) { d_->stallTime = stallTime; }
+void HttpClient::SetStallTime(std::chrono::milliseconds stallTime) { d_->bounds.stall = stallTime; }
+
+void HttpClient::SetBounds(const TransferBounds& bounds) { d_->bounds = bounds; }
+
+const TransferBounds& HttpClient::Bounds() const { return d_->bounds; }
 
 void HttpClient::SetProgress(Progress progress) { d_->progress = std::move(progress); }
 
-std::string HttpClient::Get(const std::string& url) { return d_->Perform(url, nullptr, nullptr); }
+std::string HttpClient::Get(const std::string& url) {
+  return d_->Perform(url, nullptr, nullptr, d_->bounds.downloadBytes, d_->bounds.download);
+}
 
 std::string HttpClient::Get(const std::string& url, std::size_t maxBodyBytes) {
-  return d_->Perform(url, nullptr, nullptr, maxBodyBytes);
+  return d_->Perform(url, nullptr, nullptr, maxBodyBytes, d_->bounds.smallAnswer);
 }
 
 std::string HttpClient::Post(const std::string& url, const std::string& contentType, const std::string& body) {
-  return d_->Perform(url, &contentType, &body);
+  return d_->Perform(url, &contentType, &body, d_->bounds.uploadReplyBytes, d_->bounds.UploadTime(body.size()));
 }
 
 void HttpClient::Cancel() { d_->Detach(); }

@@ -1,33 +1,13 @@
 #include "exchange/UpdateBody.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <climits>
 
+#include "exchange/GzipInflater.h"
 #include "exchange/UpdateDownloadError.h"
 
 namespace exchange {
 namespace {
-
-// Owns a gzip inflater and the header it reports into; zlib keeps pointers to both.
-class GzipInflater {
- public:
-  GzipInflater() {
-    if (inflateInit2(&stream_, 16 + MAX_WBITS) != Z_OK) throw UpdateDownloadError("The gzip decoder could not start");
-    inflateGetHeader(&stream_, &header_);
-  }
-  ~GzipInflater() { inflateEnd(&stream_); }
-  GzipInflater(const GzipInflater&) = delete;
-  GzipInflater& operator=(const GzipInflater&) = delete;
-
-  z_stream& stream() { return stream_; }
-  bool headerRead() const { return header_.done == 1; }
-
- private:
-  z_stream stream_{};
-  gz_header header_{};
-};
 
 // What one call of the inflater may write.
 constexpr std::size_t kPiece = 256 * 1024;

@@ -18,7 +18,8 @@ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(fuzz_update_document fuzz_update_application fuzz_extract_tag fuzz_format_ex
                                       fuzz_transliteration_table fuzz_protocol_proxy fuzz_term_line
-                                      fuzz_change_document fuzz_multipart_form fuzz_request_date)
+                                      fuzz_change_document fuzz_multipart_form fuzz_request_date
+                                      fuzz_content_decoder)
 cmake --build build-fuzz --target "${targets[@]}"
 
 export QT_QPA_PLATFORM=offscreen

@@ -3,9 +3,20 @@
 #include <QAbstractItemView>
 #include <QHelpEvent>
 #include <QStyle>
+#include <QTextDocument>
 #include <QToolTip>
 
 namespace widgets {
+namespace {
+
+// A headword or search hit comes from outside: a tip shows it as the characters it is, never as
+// markup Qt guesses it to be.
+QString PlainToolTip(const QString& text) {
+  if (!Qt::mightBeRichText(text)) return text;
+  return QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped() + QStringLiteral("</p>");
+}
+
+}  // namespace
 
 CutOffToolTips::CutOffToolTips(QAbstractItemView& view) : QObject(&view), view_(view), viewport_(view.viewport()) {
   view.viewport()->installEventFilter(this);
@@ -18,7 +29,7 @@ bool CutOffToolTips::eventFilter(QObject* watched, QEvent* event) {
   const auto* help = static_cast<QHelpEvent*>(event);
   const QModelIndex index = view_.indexAt(help->pos());
   if (index.isValid() && IsCutOff(view_, index))
-    QToolTip::showText(help->globalPos(), index.data(Qt::DisplayRole).toString(), view_.viewport(),
+    QToolTip::showText(help->globalPos(), PlainToolTip(index.data(Qt::DisplayRole).toString()), view_.viewport(),
                        view_.visualRect(index));
   else
     QToolTip::hideText();

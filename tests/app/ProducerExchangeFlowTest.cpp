@@ -263,6 +263,62 @@ TEST_F(ProducerExchangeFlowTest, SentChangesLeaveTheHandbookAndTheGridOnce) {
   EXPECT_EQ(GridHeadwords(), (std::vector<std::string>{ansi("Анемия"), ansi("Бронхит")}));
 }
 
+// A producer behind a common web server, which compresses every answer and moves the exchange's
+// scripts to https: the offer shows the count, the update (in a compressed transport around its
+// own gzip) is applied, and the upload's "OK" settles the changes instead of failing them.
+TEST_F(ProducerExchangeFlowTest, AServerThatRedirectsToHttpsAndCompressesItsAnswersIsUnderstood) {
+  struct TrustTheTestAuthority {
+    QByteArray saved = qgetenv("KORVAND_CA_FILE");
+    TrustTheTestAuthority() {
+      qputenv("KORVAND_CA_FILE", QByteArray::fromStdString(testsupport::TestAuthority::Shared().CertificateFile()));
+    }
+    ~TrustTheTestAuthority() {
+      if (saved.isEmpty())
+        qunsetenv("KORVAND_CA_FILE");
+      else
+        qputenv("KORVAND_CA_FILE", saved);
+    }
+  } trust;
+  testsupport::LoopbackServer secure(
+      [this](const httplib::Request& request, httplib::Response& response) {
+        testsupport::AnswerCompressed(response, Answer(request));  // the update: gzip around its gzip
+      },
+      testsupport::TestAuthority::Shared().Server());
+  fault_ = [&](const httplib::Request& request, httplib::Response& response) {
+    testsupport::AnswerRedirect(response, request.method == "POST" ? 307 : 301, secure.Url(request.target));
+    return true;
+  };
+  app::TForm1& form = Start({SectionLine(0, "Общие термины"), testing_support::TermLine(2, "Бронхит", "", "x", 0, "+"),
+                             testing_support::TermLine(3, "Вирус", "", "y", 0, "*")});
+  form.UpdateCheckHook = nullptr;
+  exchange_test::UpdateDocumentBuilder update;
+  update.categories = {{"0", ansi("Общие термины")}};
+  update.terms = {{"500", "0", ansi("Дисбактериоз"), "", "x"}};
+  document_ = update.Signed();
+  countReply_ = "1|345";
+  boxes_.WillAnswer(MessageAnswer::Yes);  // download
+  boxes_.WillAnswer(MessageAnswer::No);   // no report
+  form.Timer1Timer();
+
+  ASSERT_EQ(boxes_.Shown().size(), 2u);
+  EXPECT_EQ(boxes_.Shown()[0].text, exchange::UpdateOfferText({"1", "345"}));
+  EXPECT_EQ(CommittedHeadwords(), (std::vector<std::string>{ansi("Бронхит"), ansi("Вирус"), ansi("Дисбактериоз")}));
+
+  boxes_.Clear();
+  boxes_.WillAnswer(MessageAnswer::Yes);
+  Action4()->trigger();
+  ASSERT_EQ(boxes_.Shown().size(), 2u);
+  EXPECT_EQ(boxes_.Shown()[1].text, ansi("Данные успешно переданы."));
+  // "*" gone, "+" cleared; the update's term never had a mark.
+  EXPECT_EQ(Committed("select EUPH_UID || CHANGED from EUPHEMIZMS order by EUPH_UID"),
+            (std::vector<std::string>{"2", ""}));
+  const auto requests = secure.Requests();
+  ASSERT_EQ(requests.size(), 3u);
+  EXPECT_EQ(requests[2].method, "POST");
+  EXPECT_EQ(requests[2].body, server_.Requests()[2].body) << "the same body sent again after the 307";
+  EXPECT_EQ(requests[2].Header("Accept-Encoding"), "compress; q=.5, gzip");
+}
+
 // One edited term with key 7, the title "A" and nothing else: 10 lines, 181 bytes.
 TEST_F(ProducerExchangeFlowTest, TheExampleChangeGoesOutAsOneFormFieldByteForByte) {
   Start({SectionLine(0, "Общие термины"), testing_support::TermLine(7, "A", "", "", 0, "+")});

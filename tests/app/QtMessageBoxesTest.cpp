@@ -4,12 +4,15 @@
 #include <QAbstractButton>
 #include <QCursor>
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "app/TForm2.h"
 #include "platform/ApplicationTitle.h"
@@ -76,6 +79,35 @@ TEST(QtMessageBoxes, QuestionsReturnTheButtonPressed) {
     EXPECT_EQ(answer, row.answer);
     EXPECT_EQ(seen.title, "Скачать обновления?");
     EXPECT_EQ(seen.icon, QMessageBox::Question);
+  }
+}
+
+// What the producer sends (a count reply, its message) and an error's words are shown as they
+// are: a link in them is text, not a link in a box the person trusts.
+TEST(QtMessageBoxes, MarkupInTheTextIsShownAsPlainText) {
+  app::QtMessageBoxes boxes;
+  const std::string reply = "<a href=\"http://example.invalid/get\">Download</a>|1";
+  ASSERT_TRUE(Qt::mightBeRichText(QString::fromLatin1(reply)));  // what Qt would guess
+  const std::function<void()> shows[] = {
+      [&] { boxes.Ask(reply, ansi("Скачать обновления?"), MessageButtons::YesNo, MessageIcon::None); },
+      [&] { boxes.ShowMessage(reply); },
+      [&] { boxes.ShowError(reply); },
+  };
+  for (const auto& show : shows) {
+    Qt::TextFormat format = Qt::RichText;
+    QString labelText;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+      ASSERT_NE(label, nullptr);
+      format = label->textFormat();
+      labelText = label->text();
+      box->button(box->standardButtons() & QMessageBox::No ? QMessageBox::No : QMessageBox::Ok)->click();
+    });
+    show();
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_EQ(labelText, QString::fromLatin1(reply));
   }
 }
 

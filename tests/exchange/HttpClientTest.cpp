@@ -8,6 +8,8 @@
 
 #include <chrono>
 
+#include "tests/exchange/HttpClientFixture.h"
+#include "tests/support/Ansi.h"
 #include "tests/support/Gzip.h"
 #include "tests/support/LoopbackServer.h"
 
@@ -16,71 +18,13 @@ namespace {
 using exchange::HttpCancelled;
 using exchange::HttpClient;
 using exchange::HttpError;
+using exchange_testing::AnswerText;
+using exchange_testing::Clock;
+using exchange_testing::ErrorText;
+using exchange_testing::HttpClientTest;
+using exchange_testing::SecondsSince;
 using testsupport::LoopbackServer;
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
-
-void AnswerText(httplib::Response& response, const std::string& text) { response.set_content(text, "text/html"); }
-
-// What the message of the error thrown by request() says, or a failure when none is thrown.
-template <typename Error, typename Request>
-std::string ErrorText(Request request) {
-  try {
-    request();
-  } catch (const Error& error) {
-    return error.what();
-  }
-  ADD_FAILURE() << "no error thrown";
-  return {};
-}
-
-double SecondsSince(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-class HttpClientTest : public ::testing::Test {
- protected:
-  // Bounds every test whose server would otherwise keep it waiting.
-  void SetUp() override { client.SetStallTime(10s); }
-
-  LoopbackServer& Serve(LoopbackServer::Answer answer) {
-    servers_.push_back(std::make_unique<LoopbackServer>(std::move(answer)));
-    return *servers_.back();
-  }
-
-  // For answers that hold back: waits, or returns false at once when the test ends.
-  bool Pause(std::chrono::milliseconds time) { return servers_.front()->Pause(time); }
-
-  // An answer that comes in pieces: pieces of pieceSize bytes with a pause after each, all under
-  // one Content-Length when withLength, chunked otherwise.
-  void AnswerSlowly(httplib::Response& response, int pieces, std::size_t pieceSize,
-                    std::chrono::milliseconds pause, bool withLength) {
-    auto provide = [this, pieces, pieceSize, pause](std::size_t offset, httplib::DataSink& sink) {
-      if (offset >= pieces * pieceSize) {
-        sink.done();
-        return true;
-      }
-      const std::string piece(pieceSize, static_cast<char>('a' + offset / pieceSize % 26));
-      if (!sink.write(piece.data(), piece.size())) return false;
-      return Pause(pause);
-    };
-    if (withLength)
-      response.set_content_provider(pieces * pieceSize, "application/octet-stream",
-                                    [provide](std::size_t offset, std::size_t, httplib::DataSink& sink) {
-                                      return provide(offset, sink);
-                                    });
-    else
-      response.set_chunked_content_provider("application/octet-stream", provide);
-  }
-
- private:
-  // Made before the client and so gone after it: the client's closing its kept connections lets
-  // the servers stop at once.
-  std::vector<std::unique_ptr<LoopbackServer>> servers_;
-
- protected:
-  HttpClient client;
-};
 
 TEST_F(HttpClientTest, GetSendsTheStandingHeadersAndReturnsTheBody) {
   LoopbackServer& server = Serve([](const httplib::Request&, httplib::Response& response) { AnswerText(response, "<p>ok</p>"); });
@@ -147,7 +91,9 @@ TEST_F(HttpClientTest, CookieSetByOneAnswerGoesBackWithTheNextRequest) {
   EXPECT_EQ(requests[2].Header("Cookie"), "session=abc123");
 }
 
-TEST_F(HttpClientTest, AcceptEncodingStaysOnceSetAndTheGzipBodyComesBackRaw) {
+// The header's value stays as the download set it; a gzip coding that the server puts on its
+// answer in return is taken off, whatever the answer is.
+TEST_F(HttpClientTest, AcceptEncodingStaysOnceSetAndTheGzipCodingIsTakenOff) {
   const std::string document = std::string(2000, 'A') + "<update/>";
   const std::string packed = testing_support::Gzip(document);
   LoopbackServer& server = Serve([&](const httplib::Request&, httplib::Response& response) {
@@ -159,9 +105,8 @@ TEST_F(HttpClientTest, AcceptEncodingStaysOnceSetAndTheGzipBodyComesBackRaw) {
   const std::string first = client.Get(server.Url("/update.php"));
   const std::string second = client.Get(server.Url("/count.php"));
 
-  EXPECT_TRUE(first == packed) << "the body was changed on its way, " << first.size() << " bytes instead of "
-                               << packed.size();
-  EXPECT_TRUE(second == packed);
+  EXPECT_TRUE(first == document) << first.size() << " bytes instead of " << document.size();
+  EXPECT_TRUE(second == document);
   auto requests = server.Requests();
   ASSERT_EQ(requests.size(), 2u);
   for (const auto& request : requests) {
@@ -243,7 +188,7 @@ TEST_F(HttpClientTest, ConnectionClosedInTheMiddleOfTheBodyRaises) {
     const auto start = Clock::now();
     const std::string text = ErrorText<HttpError>([&] { client.Get(url); });
     EXPECT_NE(text.find(url), std::string::npos) << text;
-    EXPECT_EQ(text.find("nothing received"), std::string::npos) << text;
+    EXPECT_EQ(text.find(testing_support::ansi("перестал отвечать")), std::string::npos) << text;
     EXPECT_LT(SecondsSince(start), 5.0);
     cut = false;
     EXPECT_EQ(client.Get(url), "whole");
@@ -275,7 +220,7 @@ TEST_F(HttpClientTest, ABoundedGetFailsAsSoonAsTheBodyOutgrowsTheBound) {
       EXPECT_EQ(client.Get(url, 1000).size(), c.size);
     } else {
       const std::string text = ErrorText<HttpError>([&] { client.Get(url, 1000); });
-      EXPECT_NE(text.find("longer than 1000 bytes"), std::string::npos) << text;
+      EXPECT_NE(text.find(testing_support::ansi("длиннее 1000 байт")), std::string::npos) << text;
     }
     EXPECT_EQ(client.Get(url).size(), c.size);
   }
@@ -314,7 +259,7 @@ TEST_P(HttpClientStallTest, StalledServerIsAbortedAfterTheStallTime) {
   const double seconds = SecondsSince(start);
 
   EXPECT_NE(text.find(url), std::string::npos) << text;
-  EXPECT_NE(text.find("nothing received for 1000 ms"), std::string::npos) << text;
+  EXPECT_NE(text.find(testing_support::ansi("за 1 с не пришло ничего")), std::string::npos) << text;
   EXPECT_GE(seconds, 0.9);
   EXPECT_LT(seconds, 8.0);
   EXPECT_FALSE(client.Busy());
@@ -348,7 +293,7 @@ TEST_F(HttpClientTest, CancelFromATimerEndsASlowAnswerAndTheClientStaysUsable) {
   const std::string text = ErrorText<HttpCancelled>([&] { client.Get(server.Url("/slow")); });
   const double seconds = SecondsSince(start);
 
-  EXPECT_NE(text.find("cancelled"), std::string::npos) << text;
+  EXPECT_NE(text.find(testing_support::ansi("прерван")), std::string::npos) << text;
   EXPECT_LT(seconds, 5.0);  // the whole answer would take ten
   EXPECT_FALSE(client.Busy());
   EXPECT_EQ(client.Get(server.Url("/next")), "quick");
@@ -402,7 +347,7 @@ TEST_F(HttpClientTest, EventLoopRunsDuringARequestWhichRefusesASecondOne) {
   EXPECT_EQ(body.size(), 500u);
   EXPECT_GE(ticks, 3);
   EXPECT_NE(refusal.find(server.Url("/slow")), std::string::npos) << refusal;
-  EXPECT_NE(refusal.find("still running"), std::string::npos) << refusal;
+  EXPECT_NE(refusal.find(testing_support::ansi("ещё идёт предыдущий")), std::string::npos) << refusal;
   EXPECT_EQ(server.Requests().size(), 1u);  // the refused request never went out
 }
 
@@ -455,7 +400,8 @@ TEST_F(HttpClientTest, ProgressCallbackMayCancelOrThrowAndTheClientStaysUsable) 
     if (received >= 20) client.Cancel();
   });
   const auto start = Clock::now();
-  EXPECT_NE(ErrorText<HttpCancelled>([&] { client.Get(server.Url("/slow")); }).find("cancelled"), std::string::npos);
+  EXPECT_NE(ErrorText<HttpCancelled>([&] { client.Get(server.Url("/slow")); }).find(testing_support::ansi("прерван")),
+            std::string::npos);
 
   client.SetProgress([](std::int64_t, std::int64_t) { throw Refused("no room on the disk"); });
   EXPECT_EQ(ErrorText<Refused>([&] { client.Get(server.Url("/slow")); }), "no room on the disk");

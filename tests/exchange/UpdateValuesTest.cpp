@@ -4,6 +4,7 @@
 
 #include "exchange/UpdateCursor.h"
 #include "exchange/UpdateDigest.h"
+#include "exchange/UpdateDownloadError.h"
 #include "exchange/UpdateKey.h"
 
 namespace {
@@ -74,6 +75,44 @@ TEST(UpdateCursor, ExtractsFromItsPositionOn) {
   EXPECT_EQ(cursor.ExtractTag("uid"), "2");
   cursor.DropLine();
   EXPECT_EQ(cursor.ExtractTag("uid"), "");
+}
+
+// The cursor finds its tags from lists made once; walked line by line it must give what the search
+// over the whole rest gives: values without closing tags, one closed lines later, tags missing.
+TEST(UpdateCursor, GivesWhatTheSearchOverTheRestGivesOnEveryLine) {
+  const std::string documents[] = {
+      "<title>a\n<title>b</title>\n<title>c\n<etiology>x</etiology>\n</title>tail\n<title>d",
+      "<uid>1\n<uid>2\n<uid>3</uid><uid>4</uid>\n</uid>\n<uid>",
+      "0123456789</uid>\n<uid>5</uid>\n",
+      "<name></name>\n</name><name>7</name>\n<name>8<br />9\n</name>\n",
+      "\n\n<description>no end\n",
+  };
+  for (const std::string& document : documents) {
+    SCOPED_TRACE(document);
+    for (const char* name : {"title", "uid", "name", "etiology", "description"}) {
+      exchange::UpdateCursor cursor(document);
+      for (int line = 0; line < 8; ++line) {
+        EXPECT_EQ(cursor.ExtractTag(name), exchange::ExtractTag(cursor.Rest(), name)) << name << " line " << line;
+        cursor.DropLine();
+      }
+    }
+  }
+}
+
+TEST(UpdateCursor, ValuesOverlappingBeyondTheDocumentsSizeEndTheReading) {
+  // Each title runs to the one closing tag at the end: together far more than the document.
+  std::string document;
+  for (int i = 0; i < 100; ++i) document += "<title>" + std::string(50, 'a') + "\n";
+  document += "</title>";
+  exchange::UpdateCursor cursor(document);
+  EXPECT_THROW(
+      {
+        for (int i = 0; i < 100; ++i) {
+          cursor.ExtractTag("title");
+          cursor.DropLine();
+        }
+      },
+      exchange::UpdateDownloadError);
 }
 
 TEST(IsIntegerKey, AcceptsSignedDecimalNumbersWithin32Bits) {

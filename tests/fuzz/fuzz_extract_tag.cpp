@@ -1,11 +1,13 @@
 // ExtractTag on any text: the tag name is the input up to its first LF, the text the rest.
 // What comes back is the piece between the tags with "<br />" widened, so it can never be longer
-// than the text times the widening.
+// than the text times the widening. The cursor, which finds its tags from lists made once, must
+// give exactly what the search over the rest gives, line after line.
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
 #include "exchange/UpdateCursor.h"
+#include "exchange/UpdateDownloadError.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
@@ -18,7 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   exchange::UpdateCursor cursor(text);
   while (cursor.Position() < text.size()) {
     const std::size_t before = cursor.Position();
-    cursor.ExtractTag(name);
+    try {
+      if (cursor.ExtractTag(name) != exchange::ExtractTag(cursor.Rest(), name)) std::abort();
+    } catch (const exchange::UpdateDownloadError&) {
+      break;  // overlapping values beyond the text's size
+    }
     cursor.DropLine();
     if (cursor.Position() == before) break;  // the last line has no line end
     if (cursor.Position() > text.size()) std::abort();

@@ -1,8 +1,13 @@
 #pragma once
 // A real HTTP server on 127.0.0.1 with an ephemeral port, serving from its own threads, for tests
-// of the exchange: it records every request as it arrived and answers as the test says.
+// of the exchange: it records every request as it arrived and answers as the test says, over
+// plain HTTP or TLS. It answers like common web servers: the test's answer may compress, redirect
+// or hold back (Pause).
 #include <httplib.h>
 
+#include <memory>
+
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -10,6 +15,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "tests/support/TestAuthority.h"
 
 namespace testsupport {
 
@@ -29,12 +36,14 @@ class LoopbackServer {
 
   // Every request (GET or POST, any target) is recorded, then answered by answer.
   explicit LoopbackServer(Answer answer);
+  // The same over TLS with the given certificate.
+  LoopbackServer(Answer answer, const TlsIdentity& tls);
   ~LoopbackServer();
   LoopbackServer(const LoopbackServer&) = delete;
   LoopbackServer& operator=(const LoopbackServer&) = delete;
 
   int Port() const { return port_; }
-  // http://127.0.0.1:<port> followed by path.
+  // http://127.0.0.1:<port> (https for TLS) followed by path.
   std::string Url(const std::string& path) const;
   std::vector<RecordedRequest> Requests() const;
 
@@ -45,17 +54,25 @@ class LoopbackServer {
  private:
   void Handle(const httplib::Request& request, const std::string& body, httplib::Response& response);
 
-  httplib::Server server_;
+  std::unique_ptr<httplib::Server> server_;
+  std::string scheme_ = "http";
   Answer answer_;
   int port_ = 0;
   std::thread thread_;
   mutable std::mutex mutex_;
   std::condition_variable stopping_;
   bool stopped_ = false;
+  std::atomic<bool> listenEnded_ = false;
   std::vector<RecordedRequest> requests_;
 };
 
 // A port on 127.0.0.1 that nobody listens on (bound and released again).
 int UnusedLoopbackPort();
+
+// The answer `text` gzip-compressed with "Content-Encoding: gzip", `layers` times over. (The
+// library itself also compresses a text/* answer once when the request accepts gzip.)
+void AnswerCompressed(httplib::Response& response, const std::string& text, int layers = 1);
+// A redirect with `status` to `location`.
+void AnswerRedirect(httplib::Response& response, int status, const std::string& location);
 
 }  // namespace testsupport

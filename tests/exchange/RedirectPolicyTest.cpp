@@ -1,0 +1,52 @@
+// Which redirects the client follows, decided from the two addresses and the status alone.
+#include "exchange/RedirectPolicy.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using exchange::JudgeRedirect;
+using exchange::RedirectVerdict;
+
+TEST(RedirectPolicy, FollowsToTheSameHostAndFromHttpToHttpsOnly) {
+  const char* from = "http://Producer.example:8080/includes/dictupdgz.php?date=x";
+  const struct {
+    const char* from;
+    const char* to;
+    long status;
+    bool upload;
+    int followed;
+    RedirectVerdict verdict;
+  } cases[] = {
+      {from, "http://producer.example/new", 301, false, 0, RedirectVerdict::Follow},
+      {from, "https://PRODUCER.example/new", 302, false, 2, RedirectVerdict::Follow},
+      {from, "https://producer.example/new", 303, false, 3, RedirectVerdict::TooMany},
+      {from, "http://www.producer.example/new", 301, false, 0, RedirectVerdict::OtherHost},
+      {from, "http://producer.example.evil/new", 307, false, 0, RedirectVerdict::OtherHost},
+      {from, "ftp://producer.example/new", 308, false, 0, RedirectVerdict::OtherHost},
+      {from, "", 302, false, 0, RedirectVerdict::NoLocation},
+      {"https://producer.example/a", "http://producer.example/a", 301, false, 0, RedirectVerdict::BackToHttp},
+      {"https://producer.example/a", "https://producer.example/b", 308, true, 0, RedirectVerdict::Follow},
+      {from, "http://producer.example/b", 307, true, 1, RedirectVerdict::Follow},
+      {from, "http://producer.example/b", 301, true, 0, RedirectVerdict::UploadWouldBeLost},
+      {from, "http://producer.example/b", 302, true, 0, RedirectVerdict::UploadWouldBeLost},
+      {from, "http://producer.example/b", 303, true, 0, RedirectVerdict::UploadWouldBeLost},
+      {from, "http://producer.example/b", 300, false, 0, RedirectVerdict::NotARedirect},
+      {from, "http://producer.example/b", 304, false, 0, RedirectVerdict::NotARedirect},
+      {from, "http://producer.example/b", 305, true, 0, RedirectVerdict::NotARedirect},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.from) + " -> " + c.to + " " + std::to_string(c.status));
+    EXPECT_EQ(JudgeRedirect(c.from, c.to, c.status, c.upload, c.followed), c.verdict);
+  }
+}
+
+TEST(RedirectPolicy, ALocationIsReadAgainstTheAddressAsked) {
+  const char* base = "http://producer.example/includes/dictadd.php?x=1";
+  EXPECT_EQ(exchange::RedirectTarget(base, "/new/dictadd.php"), "http://producer.example/new/dictadd.php");
+  EXPECT_EQ(exchange::RedirectTarget(base, "other.php"), "http://producer.example/includes/other.php");
+  EXPECT_EQ(exchange::RedirectTarget(base, "https://producer.example/a"), "https://producer.example/a");
+  EXPECT_EQ(exchange::RedirectTarget(base, ""), "");
+}
+
+}  // namespace

@@ -7,7 +7,7 @@
 #include "exchange/HttpClient.h"
 #include "exchange/RedirectPolicy.h"
 #include "tests/exchange/HttpClientFixture.h"
-#include "tests/exchange/SavedEnvironmentVariable.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/Ansi.h"
 #include "tests/support/Gzip.h"
 #include "tests/support/LoopbackServer.h"
@@ -231,7 +231,7 @@ TEST_F(HttpClientTest, ARedirectToAnotherHostOrNowhereIsAFailure) {
 
 class HttpClientTlsTest : public HttpClientTest {
  protected:
-  exchange_testing::SavedEnvironmentVariable caFile_{"KORVAND_CA_FILE"};
+  testing_support::ScopedEnvironment environment_;
 };
 
 // The producer at an https address, its certificate signed by the tests' own authority: taken
@@ -243,11 +243,11 @@ TEST_F(HttpClientTlsTest, AnHttpsAddressIsVerifiedAgainstTheNamedAuthority) {
   const std::string url = server.Url("/includes/dictupdgz.php");
   ASSERT_EQ(url.rfind("https://", 0), 0u);
 
-  caFile_.Set(testsupport::TestAuthority::Shared().CertificateFile());
+  environment_.Set("KORVAND_CA_FILE", testsupport::TestAuthority::Shared().CertificateFile());
   EXPECT_EQ(client.Get(url, kSmallAnswer), "3|120");
   EXPECT_EQ(client.Post(url, "text/plain", "x"), "OK");
 
-  caFile_.Set(std::nullopt);
+  environment_.Set("KORVAND_CA_FILE", std::nullopt);
   const std::string text = ErrorText<HttpError>([&] { client.Get(url, kSmallAnswer); });
   EXPECT_EQ(text.rfind(ansi("Не удалось установить защищённое соединение с сервером производителя."), 0), 0u) << text;
   EXPECT_EQ(DetailLine(text).rfind(url, 0), 0u) << text;
@@ -256,7 +256,7 @@ TEST_F(HttpClientTlsTest, AnHttpsAddressIsVerifiedAgainstTheNamedAuthority) {
 
 // From http to https on the same host is followed; from https back to http never.
 TEST_F(HttpClientTlsTest, ARedirectMayGoToHttpsButNeverBack) {
-  caFile_.Set(testsupport::TestAuthority::Shared().CertificateFile());
+  environment_.Set("KORVAND_CA_FILE", testsupport::TestAuthority::Shared().CertificateFile());
   LoopbackServer* plainServer = nullptr;
   LoopbackServer& secure = ServeTls([&](const httplib::Request& request, httplib::Response& response) {
     if (request.path == "/back")

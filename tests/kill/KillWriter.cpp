@@ -172,7 +172,7 @@ class Writer {
     Say(kill_trials::BeginLine("update", intended));
     const auto applied = exchange::ApplyUpdateDocument(
         {handbook_.IBDatabase1, handbook_.IBQuery1},
-        exchange::ReadUpdateDocument(signedDocument), "help@example.org");
+        exchange::ReadUpdateDocument(signedDocument));
     if (applied.outcome != exchange::UpdateOutcome::Complete) std::_Exit(7);
     Say("done\n");
   }

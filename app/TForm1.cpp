@@ -75,7 +75,7 @@ TForm1::TForm1(core::Handbook& handbook, QWidget* splash)
     Form2->AddTitles(titles);
     Form2->ShowModal();
     Form2->ClearTitles();
-  }, [this] { return std::make_unique<UserTransfer>(*this, handbook_.IdHTTP1); });
+  }, [this] { return std::make_unique<UserTransfer>(handbook_.IdHTTP1); });
   // Until the about window exists.
   JvXPBar1->Item(3).setEnabled(false);
 
@@ -117,6 +117,9 @@ TForm1::TForm1(core::Handbook& handbook, QWidget* splash)
   Timer2->setInterval(3600000);
   connect(Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
   Timer2->start();
+  checkWaiting_ = new QTimer(this);
+  checkWaiting_->setInterval(kCheckWaitingMs);
+  connect(checkWaiting_, &QTimer::timeout, this, &TForm1::CheckForUpdates);
 
   NameControls();
   FormCreate();
@@ -172,11 +175,21 @@ cards::TForm4* TForm1::CurrentCard() const { return cards_->CurrentCard(); }
 void TForm1::RenderArticle(cards::TForm4& card) { cards_->RenderArticle(card); }
 
 void TForm1::CheckForUpdates() {
+  // A check that comes due while a modal window of the program is open (the editor, a question, a
+  // transfer's progress) or while a check or a transfer runs waits for them to end, then runs:
+  // a transfer under an open window would move the term list beneath it.
+  if (QApplication::activeModalWidget() || exchange_->Busy()) {
+    checkWaiting_->start();
+    return;
+  }
+  checkWaiting_->stop();
   if (UpdateCheckHook)
     UpdateCheckHook();
   else
     exchange_->CheckForUpdates();
 }
+
+bool TForm1::CheckWaiting() const { return checkWaiting_->isActive(); }
 
 void TForm1::QueryUpdateCount() { exchange_->QueryUpdateCount(); }
 

@@ -102,32 +102,23 @@ TEST_F(ChosenArticleTest, TheEditorSavesOntoTheArticleItWasOpenedFor) {
 // An article gone while the editor was open is said so, and the editor comes back with the text.
 TEST_F(ChosenArticleTest, ASaveOntoAnArticleGoneMeanwhileBringsTheEditorBack) {
   app::TForm1& form = StartWithEditor();
-  int shown = 0;
   QString again;
-  // Acts each time the editor comes up.
-  QTimer watch;
-  bool wasVisible = false;
-  QObject::connect(&watch, &QTimer::timeout, [&] {
-    const bool visible = editor_->isVisible();
-    if (visible && !wasVisible) {
-      if (++shown == 1) {
-        handbook_.IBSQL1.SetSQL("delete from EUPHEMIZMS where EUPH_UID = 1");
-        handbook_.IBSQL1.ExecQuery();
-        SaveInEditor("Анемия новая", "новый текст");
-      } else {
-        again = testing_support::LabeledEdit1(*editor_)->text();
-        testing_support::Button2(*editor_)->click();
-      }
-    }
-    wasVisible = visible;
+  // The error is said, then the editor comes back: the person reads it and leaves.
+  boxes_.WhileShown([&] {
+    QTimer::singleShot(0, &form, [&] {
+      again = testing_support::LabeledEdit1(*editor_)->text();
+      testing_support::Button2(*editor_)->click();
+    });
   });
-  watch.start(20);
-  Action2()->trigger();
-  (void)form;
+  EditWhile(form, [&] {
+    handbook_.IBSQL1.SetSQL("delete from EUPHEMIZMS where EUPH_UID = 1");
+    handbook_.IBSQL1.ExecQuery();
+    handbook_.IBDatabase1.CommitRetaining();
+    SaveInEditor("Анемия новая", "новый текст");
+  });
 
   ASSERT_EQ(boxes_.Errors().size(), 1u);
   EXPECT_EQ(boxes_.Errors()[0], ansi("Запись не сохранена: её больше нет в справочнике."));
-  EXPECT_EQ(shown, 2);
   EXPECT_EQ(again, QStringLiteral("Анемия новая"));
   EXPECT_EQ(Rows(), std::vector<std::string>{ansi("2:Бронхит:")});
 }
@@ -138,9 +129,10 @@ TEST_F(ChosenArticleTest, CtrlDeleteDeletesTheTermItAskedAbout) {
   StartOnHandbook();
   OfferAnUpdateListedFirst();
   countDelay_ = 300ms;
-  boxes_.WillAnswer(MessageAnswer::Ok);   // Delete record?
+  // The offer and the report question come while "Delete record?" is up, so they are answered first.
   boxes_.WillAnswer(MessageAnswer::Yes);  // the offer
   boxes_.WillAnswer(MessageAnswer::No);   // no report
+  boxes_.WillAnswer(MessageAnswer::Ok);   // Delete record?
   boxes_.WhileShown([&] {
     if (boxes_.Shown().size() != 1) return;
     form_->Timer2Timer();

@@ -68,7 +68,7 @@ class ChosenArticleTest : public ProducerExchangeTest {
   void OfferAnUpdateListedFirst() {
     exchange_test::UpdateDocumentBuilder update;
     update.categories = {{"0", ansi("Общие термины")}};
-    update.terms = {{"500", "0", ansi("Аорта"), "", ansi("сосуд")}};
+    update.terms = {{"500", "0", ansi("Абсцесс"), "", ansi("сосуд")}};
     document_ = update.Signed();
     countReply_ = "1|100";
   }
@@ -141,8 +141,8 @@ TEST_F(ChosenArticleTest, CtrlDeleteDeletesTheTermItAskedAbout) {
   PressInGrid(Qt::Key_Delete, Qt::ControlModifier);
 
   ASSERT_EQ(server_.Requests().size(), 2u) << "the count and the update";
-  EXPECT_EQ(Rows(), (std::vector<std::string>{ansi("2:Бронхит:"), ansi("500:Аорта:")}));
-  EXPECT_EQ(GridHeadwords(), (std::vector<std::string>{ansi("Аорта"), ansi("Бронхит")}));
+  EXPECT_EQ(Rows(), (std::vector<std::string>{ansi("2:Бронхит:"), ansi("500:Абсцесс:")}));
+  EXPECT_EQ(GridHeadwords(), (std::vector<std::string>{ansi("Абсцесс"), ansi("Бронхит")}));
   EXPECT_EQ(handbook_.CurrentKey(), 2);
 }
 
@@ -161,8 +161,8 @@ TEST_F(ChosenArticleTest, AnUpdateDueWhileTheEditorIsOpenWaitsAndTheEditLandsOnI
   });
 
   EXPECT_TRUE(SpinUntil([&] { return boxes_.Shown().size() == 2; }));
-  EXPECT_EQ(Rows(), (std::vector<std::string>{ansi("1:Анемия новая:+"), ansi("2:Бронхит:"), ansi("500:Аорта:")}));
-  EXPECT_EQ(GridHeadwords(), (std::vector<std::string>{ansi("Анемия новая"), ansi("Аорта"), ansi("Бронхит")}));
+  EXPECT_EQ(Rows(), (std::vector<std::string>{ansi("1:Анемия новая:+"), ansi("2:Бронхит:"), ansi("500:Абсцесс:")}));
+  EXPECT_EQ(GridHeadwords(), (std::vector<std::string>{ansi("Абсцесс"), ansi("Анемия новая"), ansi("Бронхит")}));
 }
 
 // From the first moment of a send, before any progress shows, no window takes input: not the main

@@ -10,7 +10,6 @@
 #include "store/DatabaseError.h"
 #include "store/LocalKeyRange.h"
 #include "store/Query.h"
-#include "store/Records.h"
 #include "store/SqlExecutor.h"
 #include "text/Cp1251.h"
 #include "text/Format.h"
@@ -56,16 +55,10 @@ std::optional<std::string> StoredCategoryName(store::Query& lookups, const Produ
   return lookups.FieldByName("SECTION_NAME").AsString();
 }
 
-enum class StoredTerm { None, Producers, ReadersOwn };
-
-StoredTerm FindStoredTerm(store::Query& lookups, const ProducerTerm& term) {
+bool IsStoredTerm(store::Query& lookups, const ProducerTerm& term) {
   lookups.SetSQL(std::string(bound_statements::SelectTermByKey));
   lookups.Open({term.uid});
-  if (lookups.RecordCount() == 0) return StoredTerm::None;
-  // A term made here and not yet sent, under a key from before the readers' own range.
-  if (store::ChangeMarkFromText(lookups.FieldByName("CHANGED").AsView()) == store::ChangeMark::CreatedLocally)
-    return StoredTerm::ReadersOwn;
-  return StoredTerm::Producers;
+  return lookups.RecordCount() > 0;
 }
 
 // The producer numbers its terms below the readers' own range; a key there names a reader's
@@ -98,12 +91,11 @@ void Apply(const UpdateTarget& target, const UpdateDocument& document, UpdateApp
   std::size_t done = 0;
   if (progress) progress(0, all);
   for (const ProducerTerm& term : document.terms) {
-    const StoredTerm stored = InReadersRange(term) ? StoredTerm::ReadersOwn : FindStoredTerm(target.lookups, term);
-    if (stored == StoredTerm::ReadersOwn) {
+    if (InReadersRange(term)) {
       result.notApplied.push_back(SkippedTermLine(term));
     } else {
       result.reportTitles.push_back(term.title);
-      changes.Run(TermChange(term, stored == StoredTerm::Producers));
+      changes.Run(TermChange(term, IsStoredTerm(target.lookups, term)));
     }
     if (progress) progress(++done, all);
   }

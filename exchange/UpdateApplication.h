@@ -34,7 +34,7 @@ struct UpdateApplication {
   // included: the report list.
   std::vector<std::string> reportTitles;
   // What was not applied, in document order: each rejected statement as its text, and each term
-  // skipped because it would have overwritten a reader's own article.
+  // skipped because its key lies in the readers' own range (store/LocalKeyRange).
   std::vector<std::string> notApplied;
 };
 

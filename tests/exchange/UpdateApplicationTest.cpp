@@ -234,36 +234,29 @@ TEST_F(UpdateApplicationTest, ARejectedStatementIsReportedWithItsValuesInPlaceAn
 }
 
 // A key of the readers' own range names an article made on this machine: an update never
-// overwrites it nor clears its mark, whether it is stored there yet or not, and neither does a
-// stored article marked "*" under an older, lower key. The rest is applied and the update completes.
+// overwrites it nor clears its mark, whether it is stored there yet or not. The rest is applied and
+// the update completes.
 TEST_F(UpdateApplicationTest, ATermWithAReadersKeyIsSkippedAndReportedAndTheRestApplied) {
   handbook_.IBSQL1.SetSQL(ansi("insert into EUPHEMIZMS (EUPH_UID, EUPHEMIZM, DESCRIPTION, SECTION_UID, CHANGED) "
                                "values (1000000003, 'Мой', 'свой', 1, '*')"));
-  handbook_.IBSQL1.ExecQuery();
-  handbook_.IBSQL1.SetSQL(ansi("insert into EUPHEMIZMS (EUPH_UID, EUPHEMIZM, DESCRIPTION, SECTION_UID, CHANGED) "
-                               "values (30, 'Давний', 'свой', 1, '*')"));
   handbook_.IBSQL1.ExecQuery();
   handbook_.IBDatabase1.CommitRetaining();
   exchange_test::UpdateDocumentBuilder b;
   b.categories = {{"1", ansi("Хирургия")}};
   b.terms = {{"1000000003", "1", ansi("Чужой"), "", "x"},
-             {"30", "1", ansi("Тоже чужой"), "", "y"},
              {"2000000000", "1", ansi("Дальний"), "", "z"},
              {"21", "1", ansi("Гамма"), "", "d"}};
   const auto applied = Apply(b.Signed());
 
   EXPECT_EQ(applied.outcome, UpdateOutcome::Complete);
   EXPECT_EQ(applied.reportTitles, std::vector<std::string>{ansi("Гамма")});
-  ASSERT_EQ(applied.notApplied.size(), 3u);
+  ASSERT_EQ(applied.notApplied.size(), 2u);
   EXPECT_NE(applied.notApplied[0].find("1000000003"), std::string::npos);
   EXPECT_NE(applied.notApplied[0].find(ansi("Чужой")), std::string::npos);
-  EXPECT_NE(applied.notApplied[1].find(ansi("Тоже чужой")), std::string::npos);
-  EXPECT_NE(applied.notApplied[2].find("2000000000"), std::string::npos);
-  EXPECT_EQ(progress_.back(), "4/4");
+  EXPECT_NE(applied.notApplied[1].find("2000000000"), std::string::npos);
+  EXPECT_EQ(progress_.back(), "3/3");
   EXPECT_EQ(Committed(TermColumn("EUPHEMIZM", 1000000003)), ansi("Мой"));
   EXPECT_EQ(Committed(TermColumn("CHANGED", 1000000003)), "*");
-  EXPECT_EQ(Committed(TermColumn("EUPHEMIZM", 30)), ansi("Давний"));
-  EXPECT_EQ(Committed(TermColumn("CHANGED", 30)), "*");
   EXPECT_EQ(Committed(TermColumn("EUPHEMIZM", 2000000000)), "<no row>");
   EXPECT_EQ(Committed(TermColumn("EUPHEMIZM", 21)), ansi("Гамма"));
 }

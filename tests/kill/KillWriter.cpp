@@ -138,21 +138,15 @@ class Writer {
   }
 
   // As after the producer accepted a send: the articles made here go, the edit marks are cleared.
+  // Every article made here has a key of the readers' own range: once sent, each goes, edited or
+  // not, since the producer sends it back under a key of its own.
   void Settle() {
     ArticleStates intended;
-    for (const auto& [n, article] : local_)
-      intended[Key(n)] = article.mark == "*" ? "gone" : "v" + std::to_string(article.version);
+    for (const auto& [n, article] : local_) intended[Key(n)] = "gone";
     Say(kill_trials::BeginLine("settle", intended));
     exchange::SettleSentChanges(handbook_.IBQuery1, handbook_.IBDatabase1);
     Say("done\n");
-    for (auto it = local_.begin(); it != local_.end();) {
-      if (it->second.mark == "*") {
-        it = local_.erase(it);
-      } else {
-        it->second.mark.clear();
-        ++it;
-      }
-    }
+    local_.clear();
   }
 
   // One document renews every producer term: they all change in the one commit, or none does.

@@ -18,7 +18,6 @@
 #include "core/Handbook.h"
 #include "platform/Clipboard.h"
 #include "platform/QtText.h"
-#include "store/LocateRow.h"
 #include "text/KorStrUtils.h"
 #include "widgets/PointerNote.h"
 #include "widgets/ScreenPlacement.h"
@@ -231,7 +230,7 @@ void TForm4::Action4Execute() {
 
 // The list may have moved since this card was rendered; the editor works on the list's row.
 void TForm4::Action5Execute() {
-  store::LocateRow(handbook_.IBQuery2, "EUPH_UID", std::to_string(FEuphUid));
+  handbook_.MoveToKey(FEuphUid);
   host_.EditCurrentArticle();
 }
 
@@ -242,7 +241,7 @@ void TForm4::HTMLViewer1HotSpotClick(const std::string& src, bool& handled) {
 }
 
 bool TForm4::LookUpHeadword(const std::string& key) {
-  return store::LocateRow(handbook_.IBQuery2, "EUPHEMIZM", key, store::LocateCaseInsensitive | store::LocatePrefix);
+  return handbook_.MoveToHeadword(key);
 }
 
 }  // namespace cards

@@ -1,0 +1,55 @@
+#pragma once
+// Looks a reader's text up in the index and ranks the hits: the exact headword, the headword in
+// another form, headwords that begin with the text, words inside headwords, origins, then the
+// article text (a phrase before scattered words). Each way the text may have been meant (typed,
+// transliterated, in the other layout) is tried, and a better place wins over a likelier
+// reading; spellings mended for typing mistakes come after everything the text finds unmended.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <xapian.h>
+
+#include "search/IndexDocument.h"
+#include "search/SearchHit.h"
+#include "search/WordForms.h"
+
+namespace text {
+class TTransliterator;
+}
+
+namespace search {
+
+class TermFinder {
+ public:
+  // `transliterator` may be null; it is used by this finder's thread only.
+  TermFinder(const Xapian::Database& index, text::TTransliterator* transliterator);
+
+  // `cp1251` as typed; at most `limit` hits, best first.
+  std::vector<SearchHit> Find(std::string_view cp1251, std::size_t limit);
+  // The terms whose headword is the text, letter case and ё/е aside.
+  std::vector<SearchHit> SameHeadword(std::string_view cp1251);
+  // The term as the index holds it: headword, origin, article text, section.
+  std::optional<IndexedTerm> StoredTerm(std::int32_t key) const;
+
+  // The word mended by the spelling data within the allowed mistakes, or empty (UTF-8 in, out).
+  std::string MendedWord(const std::string& word) const;
+
+ private:
+  struct Candidate;
+  void Collect(const std::string& variant, int variantRank, std::size_t limit, std::vector<Candidate>& found);
+  void Run(const Xapian::Query& query, HitPlace place, int variantRank, std::size_t limit, bool byHeadword,
+           std::vector<Candidate>& found, const std::vector<std::string>* snippetWords = nullptr) const;
+  Xapian::Query WordsQuery(const std::vector<std::string>& words, const char* plainPrefix, const char* stemPrefix,
+                           bool phrase) const;
+  std::string Mended(const std::string& variant) const;
+  bool Known(const std::string& word, bool last) const;
+  SearchHit MakeHit(const Xapian::Document& document, HitPlace place) const;
+
+  const Xapian::Database& index_;
+  text::TTransliterator* transliterator_;
+  WordForms forms_;
+};
+
+}  // namespace search

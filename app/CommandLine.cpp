@@ -27,9 +27,51 @@ std::string_view QtOptionName(std::string_view argument) {
   return OneOf(kQtOptionsWithValue, argument) || OneOf(kQtSwitches, argument) ? argument : std::string_view();
 }
 
+// 1 to 1000 in plain digits, else 0.
+int LimitValue(std::string_view text) {
+  if (text.empty() || text.size() > 4 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return 0;
+  const int value = std::stoi(std::string(text));
+  return value >= 1 && value <= 1000 ? value : 0;
+}
+
+// --find and --show stand alone: the one option, its text, and for --find a limit.
+CommandLine ParseLookup(const std::vector<std::string>& arguments) {
+  CommandLine line;
+  const auto refuse = [&line] {
+    line.action = CommandLine::Action::Mistake;
+    line.mistake = "--find, --show or --limit used wrongly";
+    line.lookupMistake = true;
+    return line;
+  };
+  std::size_t i = 0;
+  bool limitGiven = false;
+  while (i < arguments.size()) {
+    const std::string& argument = arguments[i];
+    if ((argument == "--find" || argument == "--show") && line.action == CommandLine::Action::Run &&
+        i + 1 < arguments.size()) {
+      line.action = argument == "--find" ? CommandLine::Action::Find : CommandLine::Action::Show;
+      line.lookupText = arguments[i + 1];
+      i += 2;
+    } else if (argument == "--limit" && !limitGiven && i + 1 < arguments.size()) {
+      line.limit = LimitValue(arguments[i + 1]);
+      if (line.limit == 0) return refuse();
+      limitGiven = true;
+      i += 2;
+    } else {
+      return refuse();
+    }
+  }
+  if (line.action == CommandLine::Action::Run || (limitGiven && line.action != CommandLine::Action::Find))
+    return refuse();
+  return line;
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+  for (const std::string& argument : arguments)
+    if (argument == "--find" || argument == "--show" || argument == "--limit") return ParseLookup(arguments);
   CommandLine line;
   constexpr std::string_view kCheckAdd = "--check-add=";
   for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -68,12 +110,20 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   return line;
 }
 
+std::string LookupUsage(const std::string& programName) {
+  return "Usage: " + programName + " --find TEXT [--limit N] | --show HEADWORD   (N from 1 to 1000)\n";
+}
+
 std::string HelpText(const std::string& programName) {
   return "Usage: " + programName + " [--editor-tools]\n"
+         "       " + programName + " --find TEXT [--limit N] | --show HEADWORD\n"
          "Korvand, a handbook of medical terms: browse the categories, search the terms, read and\n"
          "add articles.\n"
          "\n"
          "  --editor-tools  show the producer's editorial tools below \"Действия\"\n"
+         "  --find TEXT     print the terms found for TEXT, best first, one a line: headword, a tab,\n"
+         "                  the category (at most 20, or N with --limit N, 1 to 1000); no display\n"
+         "  --show HEADWORD print the articles with that headword (letter case and ё/е aside)\n"
          "  -h, --help      print this help and exit\n"
          "  -v, --version   print the version and exit\n"
          "\n"

@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QPointer>
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -19,6 +20,7 @@
 #include "app/TForm2.h"
 #include "app/StartCheck.h"
 #include "app/TForm3.h"
+#include "app/TermLookup.h"
 #include "app/TerminationWatch.h"
 #include "cards/TForm5.h"
 #include "core/Handbook.h"
@@ -61,9 +63,20 @@ int main(int argc, char** argv) {
       std::fputs(app::VersionText().c_str(), stdout);
       return 0;
     case app::CommandLine::Action::Mistake:
+      if (commandLine.lookupMistake) {
+        std::fputs(app::LookupUsage(programName).c_str(), stderr);
+        return 2;
+      }
       std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", programName.c_str(), commandLine.mistake.c_str(),
                    programName.c_str());
       return 2;
+    case app::CommandLine::Action::Find:
+    case app::CommandLine::Action::Show:
+      // The handbook's path may hold Cyrillic letters: the database client converts it by the locale.
+      std::setlocale(LC_ALL, "");
+      return commandLine.action == app::CommandLine::Action::Find
+                 ? app::RunFind(commandLine.lookupText, commandLine.limit, stdout, stderr)
+                 : app::RunShow(commandLine.lookupText, stdout, stderr);
     case app::CommandLine::Action::Run:
       break;
   }

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 #include "cards/ArticleView.h"
@@ -19,6 +20,7 @@
 #include "cards/LookupKeys.h"
 #include "core/Handbook.h"
 #include "platform/Clipboard.h"
+#include "search/SearchIndex.h"
 #include "store/LocateRow.h"
 
 namespace cards {
@@ -227,8 +229,13 @@ void TForm4::HTMLViewer1HotSpotClick(const std::string& src, bool& handled) {
   handled = true;
 }
 
-void TForm4::LookUpHeadword(const std::string& key) {
-  store::LocateRow(handbook_.IBQuery2, "EUPHEMIZM", key, store::LocateCaseInsensitive | store::LocatePrefix);
+bool TForm4::LookUpHeadword(const std::string& key) {
+  if (store::LocateRow(handbook_.IBQuery2, "EUPHEMIZM", key, store::LocateCaseInsensitive | store::LocatePrefix))
+    return true;
+  // An inflected form, ё, another category: the search index's best hit, when it is a headword.
+  if (key.empty()) return false;
+  const std::optional<search::SearchHit> hit = handbook_.SearchIndex.BestHit(key);
+  return hit && hit->place <= search::HitPlace::HeadwordWords && host_.MoveListToTerm(hit->key, hit->section);
 }
 
 }  // namespace cards

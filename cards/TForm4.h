@@ -74,7 +74,8 @@ class TForm4 : public QWidget {
   void ZoomEveryCard(int percent);
   void FormCreate();
   void FormClose();
-  void LookUpHeadword(const std::string& key);
+  // The headword look-up in the term list, then the search index; false when neither found it.
+  bool LookUpHeadword(const std::string& key);
 
   core::Handbook& handbook_;
   CardHost& host_;

@@ -1,9 +1,15 @@
 #include "core/Handbook.h"
 
+#include <filesystem>
+#include <memory>
+
 #include "platform/TerminationSignals.h"
+#include "search/IndexLocation.h"
 #include "store/LocalKeyRange.h"
 #include "store/OpenHandbookDatabase.h"
 #include "store/Statements.h"
+#include "text/TextUtilities.h"
+#include "text/Transliterator.h"
 
 namespace core {
 
@@ -17,7 +23,10 @@ Handbook::Handbook(std::string databaseFolder, std::string pageFolder)
   IBQuery2.SetUpdateObject(&IBUpdateSQL1);
 }
 
-Handbook::~Handbook() = default;
+Handbook::~Handbook() {
+  SearchIndex.Stop();
+  IBDatabase1.SetCommitObserver({});
+}
 
 void Handbook::OpenDatabase() {
   // The client library takes SIGINT and SIGTERM on its first attach, successful or not, and would
@@ -27,6 +36,23 @@ void Handbook::OpenDatabase() {
   store::KeepLocalKeysApart(IBDatabase1);
 }
 
-void Handbook::CloseDatabase() { IBDatabase1.Close(); }
+void Handbook::CloseDatabase() {
+  // The index's attachment goes first: nothing may stay attached when the engine shuts down.
+  SearchIndex.Stop();
+  IBDatabase1.Close();
+}
+
+std::string Handbook::DatabaseFile() const { return databaseFolder_ + store::kHandbookFileName; }
+
+void Handbook::StartSearchIndex() {
+  // The index's own table: the global one keeps scratch state for the window's thread.
+  auto transliterator = std::make_unique<text::TTransliterator>();
+  const std::filesystem::path table = text::DataFolder() / "Translit.tlt";
+  std::error_code error;
+  if (std::filesystem::is_regular_file(table, error)) transliterator->LoadFromFile(table);
+  SearchIndex.SetTransliterator(std::move(transliterator));
+  SearchIndex.Start(IBDatabase1.DatabaseName(), search::IndexFolderFor(DatabaseFile()));
+  IBDatabase1.SetCommitObserver([this] { SearchIndex.RequestSync(); });
+}
 
 }  // namespace core

@@ -15,6 +15,7 @@
 #include "bench/BareFetch.h"
 #include "bench/LargeHandbook.h"
 #include "bench/Measure.h"
+#include "bench/ProgramFolder.h"
 #include "browse/AlphabetJump.h"
 #include "browse/SearchResultList.h"
 #include "browse/SectionList.h"
@@ -40,7 +41,9 @@
 
 namespace {
 
+using bench::ProgramFolderFor;
 using bench::Report;
+using bench::Size;
 using bench::TimeAlone;
 using bench::TimeSideBySide;
 
@@ -49,16 +52,6 @@ void Require(bool condition, const char* what) {
 }
 
 // The handbook as the program finds it: <folder>/DB/HANDBOOK.GDB, here a link to the data file.
-std::string ProgramFolderFor(const std::filesystem::path& file) {
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("korvand-budget-" + std::to_string(getpid()));
-  std::filesystem::create_directories(folder / "DB");
-  std::filesystem::create_symlink(std::filesystem::absolute(file), folder / "DB" / "HANDBOOK.GDB");
-  return folder.string() + "/";
-}
-
-std::string Size(int terms) { return terms >= 1000000 ? std::to_string(terms / 1000000) + "M" : std::to_string(terms / 1000) + "k"; }
-
 void MeasureBrowsing(core::Handbook& handbook, bench::BareAttachment& bare, int terms, int repetitions) {
   const bool large = terms >= 1000000;
   browse::TermGrid grid(handbook.DataSource1);

@@ -1,0 +1,160 @@
+// The search index on a large handbook, for bench/run: the build in the background beside a bare
+// fetch of every term's text, the suggestions of each keystroke of typed words (found and painted)
+// beside the result-list search of the whole word, the memory the index adds to the program and
+// its size on disk beside the handbook's. Prints one JSON line per row.
+#include <malloc.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "bench/BareFetch.h"
+#include "bench/LargeHandbook.h"
+#include "bench/Measure.h"
+#include "bench/ProgramFolder.h"
+#include "browse/SectionList.h"
+#include "browse/SuggestionPopup.h"
+#include "browse/TermSearch.h"
+#include "core/Handbook.h"
+#include "search/IndexLocation.h"
+#include "store/Query.h"
+#include "text/Cp1251.h"
+#include "text/TextUtilities.h"
+
+namespace {
+
+using bench::Report;
+
+double ResidentMib() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::atof(line.c_str() + 6) / 1024;
+  return 0;
+}
+
+double FolderMib(const std::filesystem::path& folder) {
+  std::uintmax_t bytes = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+    if (entry.is_regular_file()) bytes += entry.file_size();
+  return static_cast<double>(bytes) / (1 << 20);
+}
+
+void ReportMib(const std::string& operation, double mib, const std::string& goal) {
+  std::printf("{\"operation\": \"%s\", \"mib\": %.1f, \"goal\": \"%s\"}\n", operation.c_str(), mib, goal.c_str());
+  std::fflush(stdout);
+}
+
+double Percentile95(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0 : values[std::min(values.size() - 1, values.size() * 95 / 100)];
+}
+
+// Headwords of the handbook to type: from the start, the middle and the end of the biggest list.
+std::vector<std::string> WordsToType(store::Query& termList) {
+  std::vector<std::string> words;
+  for (const int row : {0, termList.RecordCount() / 2, termList.RecordCount() - 1}) {
+    termList.MoveTo(row);
+    std::string headword = termList.FieldByName("EUPHEMIZM").AsString();
+    headword = headword.substr(0, std::min<std::size_t>(headword.find_last_not_of(' ') + 1, 16));
+    words.push_back(headword);
+  }
+  // A mistyped word and one in the other layout.
+  words.push_back(text::Utf8ToCp1251("гипертензыя"));
+  words.push_back("ufcnhbn");
+  return words;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fputs("usage: handbook_search_bench <handbook> <terms> [repetitions]\n", stderr);
+    return 2;
+  }
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication application(argc, argv);
+  const std::filesystem::path file = argv[1];
+  const int terms = std::atoi(argv[2]);
+  const int repetitions = argc > 3 ? std::atoi(argv[3]) : 5;
+  const bool large = terms >= 1000000;
+  const std::string size = bench::Size(terms);
+  const std::string folder = bench::ProgramFolderFor(file);
+  const std::filesystem::path cache = folder + "cache";
+  setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+  text::InitializeTextUtilities();
+  int status = 0;
+  try {
+    core::Handbook handbook(folder);
+    handbook.OpenDatabase();
+    browse::ListSection(handbook.IBQuery2, bench::kBiggestSection);
+    malloc_trim(0);
+    const double before = ResidentMib();
+
+    // The build: the program's thread from an empty cache, beside a bare fetch of every term's text.
+    bench::Timing build;
+    build.program = bench::MillisecondsOf([&] {
+      handbook.StartSearchIndex();
+      if (!handbook.SearchIndex.WaitInStep(3600 * 1000)) throw std::runtime_error(handbook.SearchIndex.Failure());
+    });
+    {
+      bench::BareAttachment bare(file.string());
+      build.reference = bench::MillisecondsOf([&] {
+        bench::BareFetch(bare.Get(), bare.Transaction(),
+                         "select EUPH_UID, EUPHEMIZM, ETIOLOGY, DESCRIPTION, SECTION_UID from EUPHEMIZMS", true);
+      });
+    }
+    Report("search index built in the background, " + size, build, large ? "ms<=150000" : "ms<=15000",
+           "bare fetch of every term's text");
+
+    // Each keystroke: the suggestions found and painted.
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* field = new QLineEdit;
+    layout->addWidget(field);
+    layout->addStretch();
+    window.resize(842, 672);
+    browse::SuggestionPopup popup(*field, window);
+    window.show();
+    QApplication::processEvents();
+    std::vector<double> keystrokes;
+    std::vector<double> references;
+    bench::BareAttachment bare(file.string());
+    for (const std::string& word : WordsToType(handbook.IBQuery2)) {
+      for (int round = 0; round < repetitions; ++round)
+        for (std::size_t letters = 1; letters <= word.size(); ++letters)
+          keystrokes.push_back(bench::MillisecondsOf([&] {
+            popup.ShowHits(handbook.SearchIndex.Find(word.substr(0, letters), 12));
+            popup.repaint();
+          }));
+      if (word.size() >= 3)
+        references.push_back(bench::MillisecondsOf(
+            [&] { bench::BareFetch(bare.Get(), bare.Transaction(), browse::SearchStatement(word)); }));
+    }
+    Report("suggestions of a keystroke, found and painted, 95th percentile, " + size,
+           {Percentile95(keystrokes), bench::Median(references)}, large ? "ms<=100" : "ms<=30",
+           "result-list search of the whole word, bare fetch");
+
+    malloc_trim(0);
+    ReportMib("resident memory the search index adds, " + size, ResidentMib() - before, "mib<=30");
+    const double handbookMib = static_cast<double>(std::filesystem::file_size(file)) / (1 << 20);
+    ReportMib("search index on disk (handbook file " + std::to_string(static_cast<int>(handbookMib)) + " MiB), " + size,
+              FolderMib(search::IndexFolderFor(handbook.DatabaseFile())), "mib<=" + std::to_string(handbookMib));
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "handbook_search_bench: %s\n", text::Cp1251ToUtf8(error.what()).c_str());
+    status = 1;
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+  return status;
+}

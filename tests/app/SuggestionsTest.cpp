@@ -5,32 +5,31 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTextEdit>
 
 #include <string>
 #include <vector>
 
 #include "browse/SuggestionPopup.h"
+#include "cards/TForm4.h"
 #include "core/Handbook.h"
 #include "platform/QtText.h"
+#include "store/LocateRow.h"
 #include "tests/app/SearchWindowFixture.h"
 #include "tests/support/Ansi.h"
+#include "tests/support/HandbookLines.h"
 
 namespace app_tests {
 namespace {
 
 using testing_support::ansi;
 
-std::vector<std::string> Handbook() {
-  return {SectionLine(0, "Общие термины"), SectionLine(1, "Кардиология"), SectionLine(2, "Инфекции"),
-          Term(1, "Анемия", 0), Term(2, "Гастрит", 0, "греч. gaster - желудок"), Term(3, "Кардиалгия", 0),
-          Term(4, "Тахикардия", 1), Term(5, "Брадикардия", 1), Term(6, "Аритмия", 1),
-          Term(7, "Эндокардит", 2), Term(8, "Тиф", 2)};
-}
+std::vector<std::string> Handbook() { return ThreeCategoryHandbook(); }
 
 class SuggestionsTest : public SearchWindowTest {
  protected:
-  app::TForm1& StartReady() {
-    app::TForm1& form = StartSearching(Handbook());
+  app::TForm1& StartReady(const std::vector<std::string>& lines = Handbook()) {
+    app::TForm1& form = StartSearching(lines);
     EXPECT_TRUE(handbook_.SearchIndex.WaitInStep(60000)) << handbook_.SearchIndex.Failure();
     return form;
   }
@@ -52,7 +51,7 @@ class SuggestionsTest : public SearchWindowTest {
   browse::SuggestionPopup& Popup() { return form_->Suggestions(); }
   std::vector<std::string> Shown() {
     std::vector<std::string> headwords;
-    for (const auto& hit : Popup().Hits()) headwords.push_back(platform::FromQString(platform::ToQString(hit.headword)));
+    for (const auto& hit : Popup().Hits()) headwords.push_back(hit.headword);
     return headwords;
   }
 };
@@ -126,6 +125,38 @@ TEST_F(SuggestionsTest, TheIndexFollowsAnEditAtOnce) {
   Type("тифлит");
   ASSERT_TRUE(Popup().isVisible());
   EXPECT_EQ(Shown().front(), ansi("Тифлит"));
+}
+
+TEST_F(SuggestionsTest, FindSelectedAndReferencesReachAnInflectedHeadwordInAnotherCategory) {
+  app::TForm1& form = StartReady({SectionLine(0, "Общие термины"), SectionLine(1, "Кардиология"),
+                                  testing_support::TermLine(1, "Стенокардия", "", "Боль за грудиной.", 1),
+                                  testing_support::TermLine(2, "Инфаркт миокарда", "",
+                                                            "Начинается как приступ, похожий на стенокардию.", 0)});
+  ASSERT_TRUE(store::LocateRow(handbook_.IBQuery2, "EUPH_UID", "2"));
+  form.DBGridEh1DblClick();
+  cards::TForm4* card = form.CurrentCard();
+  ASSERT_NE(card, nullptr);
+  auto* view = card->findChild<QTextEdit*>(QStringLiteral("HTMLViewer1"));
+  ASSERT_NE(view, nullptr);
+  const QTextCursor found = view->document()->find(QStringLiteral("стенокардию"));
+  ASSERT_FALSE(found.isNull());
+  view->setTextCursor(found);
+  card->Action1Execute();
+  EXPECT_EQ(handbook_.FCurrentSection, 1);
+  EXPECT_EQ(CurrentHeadword(), ansi("Стенокардия"));
+  EXPECT_EQ(card->EuphUid(), 1);
+
+  // Back to the first category; a reference in another form finds its headword the same way.
+  form.LoadSection(0);
+  bool handled = false;
+  card->HTMLViewer1HotSpotClick(ansi(" Стенокардии."), handled);
+  EXPECT_TRUE(handled);
+  EXPECT_EQ(handbook_.FCurrentSection, 1);
+  EXPECT_EQ(card->EuphUid(), 1);
+  // A word no headword holds leaves the list where it was.
+  form.LoadSection(0);
+  card->HTMLViewer1HotSpotClick(ansi(" Пароксизм."), handled);
+  EXPECT_EQ(handbook_.FCurrentSection, 0);
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ TEST(FindCommandLine, ReadsTextAndLimitAndRefusesAnythingElse) {
   }
 }
 
-using Run = testing_support::CommandRun;
+using testing_support::CommandRun;
 
 class FindCommand : public ::testing::Test {
  protected:
@@ -66,7 +66,7 @@ class FindCommand : public ::testing::Test {
   }
 
   // The copied program with no display, its own cache and data folders.
-  Run Korvand(const std::string& arguments) const {
+  CommandRun Korvand(const std::string& arguments) const {
     return testing_support::RunShellCommand(
         "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_CACHE_HOME='" + (dir_.path() / "cache").string() +
             "' XDG_DATA_HOME='" + (dir_.path() / "data").string() + "' '" + (program_ / "Korvand").string() + "' " +
@@ -81,26 +81,26 @@ class FindCommand : public ::testing::Test {
 };
 
 TEST_F(FindCommand, PrintsRankedHitsAndArticlesInUtf8) {
-  const Run layout = Korvand("--find ufcnhbn --limit 2");
+  const CommandRun layout = Korvand("--find ufcnhbn --limit 2");
   EXPECT_EQ(layout.exitCode, 0) << layout.err;
   EXPECT_EQ(layout.out.rfind("Гастрит\tГастроэнтерология\n", 0), 0u) << layout.out;
   EXPECT_LE(std::count(layout.out.begin(), layout.out.end(), '\n'), 2);
 
-  const Run phrase = Korvand("--find 'помутнение хрусталика'");
+  const CommandRun phrase = Korvand("--find 'помутнение хрусталика'");
   EXPECT_EQ(phrase.out.rfind("Катаракта\tОфтальмология\n", 0), 0u) << phrase.out;
 
-  const Run show = Korvand("--show ОТЁК");
+  const CommandRun show = Korvand("--show ОТЁК");
   EXPECT_EQ(show.exitCode, 0) << show.err;
   EXPECT_EQ(show.out.rfind("Отек\n", 0), 0u) << show.out;
   EXPECT_NE(show.out.find("Избыточное накопление жидкости"), std::string::npos) << show.out;
   EXPECT_NE(show.out.find("Категория: Общие термины\n"), std::string::npos) << show.out;
 
-  const Run none = Korvand("--show 'Нет такого'");
+  const CommandRun none = Korvand("--show 'Нет такого'");
   EXPECT_EQ(none.exitCode, 1);
   EXPECT_EQ(none.out, "");
   EXPECT_EQ(none.err, "Статья «Нет такого» не найдена.\n");
 
-  const Run wrong = Korvand("--find x --limit 0");
+  const CommandRun wrong = Korvand("--find x --limit 0");
   EXPECT_EQ(wrong.exitCode, 2);
   EXPECT_NE(wrong.err.find("--find TEXT [--limit N] | --show HEADWORD"), std::string::npos) << wrong.err;
 }
@@ -110,14 +110,14 @@ TEST_F(FindCommand, WhileAnotherProcessHoldsTheHandbookTheIndexAnswersOrItIsSaid
     // This process holds the file as the running program would: no index yet.
     store::Database held;
     held.Open(Handbook().string());
-    const Run early = Korvand("--find отёк");
+    const CommandRun early = Korvand("--find отёк");
     EXPECT_EQ(early.exitCode, 1);
     EXPECT_NE(early.err.find("Справочник открыт программой Корванд"), std::string::npos) << early.err;
   }
   ASSERT_EQ(Korvand("--find отёк").exitCode, 0);
   store::Database held;
   held.Open(Handbook().string());
-  const Run late = Korvand("--find отёк --limit 1");
+  const CommandRun late = Korvand("--find отёк --limit 1");
   EXPECT_EQ(late.exitCode, 0) << late.err;
   EXPECT_EQ(late.out, "Отек\tОбщие термины\n");
 }

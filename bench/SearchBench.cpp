@@ -101,7 +101,8 @@ int main(int argc, char** argv) {
     malloc_trim(0);
     const double before = ResidentMib();
 
-    // The build: the program's thread from an empty cache, beside a bare fetch of every term's text.
+    // The build: the program's thread from an empty cache, beside a bare fetch of every term's text
+    // (the 1 MB articles' first 30,000 characters: longer ones do not come inline).
     bench::Timing build;
     build.program = bench::MillisecondsOf([&] {
       handbook.StartSearchIndex();
@@ -111,7 +112,9 @@ int main(int argc, char** argv) {
       bench::BareAttachment bare(file.string());
       build.reference = bench::MillisecondsOf([&] {
         bench::BareFetch(bare.Get(), bare.Transaction(),
-                         "select EUPH_UID, EUPHEMIZM, ETIOLOGY, DESCRIPTION, SECTION_UID from EUPHEMIZMS", true);
+                         "select EUPH_UID, EUPHEMIZM, ETIOLOGY, substring(DESCRIPTION from 1 for 30000), SECTION_UID "
+                         "from EUPHEMIZMS",
+                         true);
       });
     }
     Report("search index built in the background, " + size, build, large ? "ms<=150000" : "ms<=15000",

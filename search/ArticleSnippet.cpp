@@ -10,6 +10,7 @@ namespace {
 
 constexpr std::size_t kBefore = 40;
 constexpr std::size_t kAfter = 70;
+constexpr std::size_t kLookedAt = 20000;
 const std::string kEllipsis = "\x85";  // "…" in Windows-1251
 
 bool Matches(const TextWord& word, const std::vector<std::string>& stems, const std::string& lastWordStart,
@@ -22,7 +23,8 @@ bool Matches(const TextWord& word, const std::vector<std::string>& stems, const 
 
 Snippet ArticleSnippet(std::string_view articleText, const std::vector<std::string>& stems,
                        const std::string& lastWordStart, const WordForms& forms) {
-  const std::vector<TextWord> words = SplitWords(articleText);
+  // A match stands near the start of nearly every article; a long one is not read to its end.
+  const std::vector<TextWord> words = SplitWords(articleText.substr(0, std::min(articleText.size(), kLookedAt)));
   std::size_t first = 0;
   while (first < words.size() && !Matches(words[first], stems, lastWordStart, forms)) ++first;
   if (first == words.size()) return {};

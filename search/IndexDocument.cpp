@@ -86,7 +86,9 @@ IndexedTerm ReadDocument(const Xapian::Document& document) {
 
 std::vector<std::string> SpellingWords(const IndexedTerm& term, const WordForms& forms) {
   std::vector<std::string> words;
-  for (const std::string* field : {&term.headword, &term.origin, &term.text})
+  // Headwords and origins only: the articles' words would make the spelling data several times
+  // bigger and slower to build, and readers type headwords.
+  for (const std::string* field : {&term.headword, &term.origin})
     for (const TextWord& word : SplitWords(*field))
       if (word.text.size() >= 4) words.push_back(forms.Plain(word.text));
   return words;

@@ -1,7 +1,6 @@
 #include "search/TermFinder.h"
 
 #include <algorithm>
-#include <tuple>
 
 #include "search/ArticleSnippet.h"
 #include "search/IndexDocument.h"
@@ -14,9 +13,6 @@ namespace {
 
 // How many index words a word still being typed may stand for.
 constexpr Xapian::termcount kWordStartExpansion = 60;
-// Mended spellings rank after every way of reading the text as it was typed.
-constexpr int kMendedRank = 10;
-
 bool TermExists(const Xapian::Database& index, const std::string& term) { return index.term_exists(term); }
 
 bool SomeTermBegins(const Xapian::Database& index, const std::string& prefix) {
@@ -30,49 +26,46 @@ std::size_t Letters(const std::string& utf8) {
 
 }  // namespace
 
-struct TermFinder::Candidate {
-  HitPlace place;
-  int variantRank;
-  std::size_t order;
-  SearchHit hit;
-};
-
 TermFinder::TermFinder(const Xapian::Database& index, text::TTransliterator* transliterator)
     : index_(index), transliterator_(transliterator) {}
 
 std::vector<SearchHit> TermFinder::Find(std::string_view cp1251, std::size_t limit) {
-  std::vector<Candidate> found;
   if (limit == 0 || NormalizeHeadword(cp1251).empty()) return {};
   const std::vector<std::string> variants = TypingVariants(cp1251, transliterator_);
-  for (std::size_t i = 0; i < variants.size(); ++i) {
-    Collect(variants[i], static_cast<int>(i), limit, found);
-    const std::string mended = Mended(variants[i]);
-    if (!mended.empty()) Collect(mended, kMendedRank + static_cast<int>(i), limit, found);
-  }
+  std::vector<Reading> readings;
+  for (const std::string& variant : variants) readings.push_back(Read(variant));
+  std::vector<Found> found;
+  Collect(readings, limit, found);
   // A mended spelling is a guess: whatever the text finds as it was typed (or transliterated, or
-  // in the other layout) comes first.
-  std::stable_sort(found.begin(), found.end(), [](const Candidate& a, const Candidate& b) {
-    const bool aMended = a.variantRank >= kMendedRank;
-    const bool bMended = b.variantRank >= kMendedRank;
-    return std::tie(aMended, a.place, a.variantRank, a.order) < std::tie(bMended, b.place, b.variantRank, b.order);
-  });
+  // in the other layout) comes first, and only a list not yet full asks for one.
+  std::vector<Reading> mended;
+  if (found.size() < limit)
+    for (const std::string& variant : variants)
+      if (const std::string mendedVariant = Mended(variant); !mendedVariant.empty()) mended.push_back(Read(mendedVariant));
+  Collect(mended, limit, found);
+
   std::vector<SearchHit> hits;
-  std::vector<std::int32_t> seen;
-  for (Candidate& candidate : found) {
-    if (std::find(seen.begin(), seen.end(), candidate.hit.key) != seen.end()) continue;
-    seen.push_back(candidate.hit.key);
-    hits.push_back(std::move(candidate.hit));
-    if (hits.size() == limit) break;
+  for (const Found& each : found) {
+    const Xapian::Document document = index_.get_document(each.document);
+    SearchHit hit = MakeHit(document, each.place);
+    if (each.place == HitPlace::ArticlePhrase || each.place == HitPlace::ArticleWords) {
+      std::vector<std::string> stems;
+      for (const std::string& word : each.reading->words) stems.push_back(forms_.Stem(word));
+      hit.snippet = ArticleSnippet(ReadDocument(document).text, stems, forms_.Plain(each.reading->words.back()), forms_);
+    }
+    hits.push_back(std::move(hit));
   }
   return hits;
 }
 
 std::vector<SearchHit> TermFinder::SameHeadword(std::string_view cp1251) {
-  std::vector<Candidate> found;
-  Run(Xapian::Query(CutTerm("H" + forms_.Plain(NormalizeHeadword(cp1251)))), HitPlace::Headword, 0, 10000, true,
-      found);
+  Xapian::Enquire enquire(index_);
+  enquire.set_query(Xapian::Query(CutTerm("H" + forms_.Plain(NormalizeHeadword(cp1251)))));
+  enquire.set_sort_by_value_then_relevance(slot::kHeadword, false);
   std::vector<SearchHit> hits;
-  for (Candidate& candidate : found) hits.push_back(std::move(candidate.hit));
+  const Xapian::MSet matches = enquire.get_mset(0, index_.get_doccount());
+  for (auto match = matches.begin(); match != matches.end(); ++match)
+    hits.push_back(MakeHit(match.get_document(), HitPlace::Headword));
   return hits;
 }
 
@@ -83,73 +76,91 @@ std::optional<IndexedTerm> TermFinder::StoredTerm(std::int32_t key) const {
   return ReadDocument(index_.get_document(*posting));
 }
 
-void TermFinder::Collect(const std::string& variant, int variantRank, std::size_t limit,
-                         std::vector<Candidate>& found) {
-  const std::string headword = NormalizeHeadword(variant);
-  if (headword.empty()) return;
-  const std::string headwordUtf8 = forms_.Plain(headword);
-  std::vector<std::string> words;
-  std::string stems;
-  for (const TextWord& word : SplitWords(headword)) {
-    words.push_back(word.text);
-    stems += (stems.empty() ? "" : " ") + forms_.Stem(word.text);
-  }
+TermFinder::Reading TermFinder::Read(const std::string& variant) const {
+  Reading reading{NormalizeHeadword(variant), {}};
+  for (const TextWord& word : SplitWords(reading.headword)) reading.words.push_back(word.text);
+  return reading;
+}
 
-  Run(Xapian::Query(CutTerm("H" + headwordUtf8)), HitPlace::Headword, variantRank, limit, true, found);
-  if (!stems.empty())
-    Run(Xapian::Query(CutTerm("E" + stems)), HitPlace::HeadwordForm, variantRank, limit, true, found);
-  // Headwords that begin with the text: the first letters' term narrows, the stored headword decides.
-  const std::string firstLetters = "F" + forms_.Plain(headword.substr(0, std::min(headword.size(), kFirstLettersTerms)));
-  Run(Xapian::Query(Xapian::Query::OP_FILTER, Xapian::Query(firstLetters),
-                    Xapian::Query(Xapian::Query::OP_VALUE_RANGE, slot::kHeadword, headwordUtf8, headwordUtf8 + "\xff")),
-      HitPlace::HeadwordStart, variantRank, limit, true, found);
-  if (words.empty()) return;
-  Run(WordsQuery(words, "W", "S", false), HitPlace::HeadwordWords, variantRank, limit, false, found);
-  Run(WordsQuery(words, "O", "O", false), HitPlace::Origin, variantRank, limit, false, found);
-  Run(WordsQuery(words, "B", "B", true), HitPlace::ArticlePhrase, variantRank, limit, false, found, &words);
-  if (words.size() > 1)
-    Run(WordsQuery(words, "B", "B", false), HitPlace::ArticleWords, variantRank, limit, false, found, &words);
+// Place by place, each reading in turn, until `limit` different terms are found.
+void TermFinder::Collect(const std::vector<Reading>& readings, std::size_t limit, std::vector<Found>& found) const {
+  for (const HitPlace place : {HitPlace::Headword, HitPlace::HeadwordForm, HitPlace::HeadwordStart,
+                               HitPlace::HeadwordWords, HitPlace::Origin, HitPlace::ArticlePhrase,
+                               HitPlace::ArticleWords}) {
+    for (const Reading& reading : readings) {
+      if (found.size() >= limit) return;
+      const std::optional<Xapian::Query> query = PlaceQuery(place, reading);
+      if (!query) continue;
+      Xapian::Enquire enquire(index_);
+      enquire.set_query(*query);
+      // Headword places in the order of the headwords; text places by relevance.
+      if (place <= HitPlace::HeadwordStart) enquire.set_sort_by_value_then_relevance(slot::kHeadword, false);
+      // Those found already may come again: ask for as many more.
+      const Xapian::MSet matches = enquire.get_mset(0, static_cast<Xapian::doccount>(limit));
+      for (auto match = matches.begin(); match != matches.end() && found.size() < limit; ++match) {
+        const Xapian::docid document = *match;
+        if (std::none_of(found.begin(), found.end(), [&](const Found& f) { return f.document == document; }))
+          found.push_back({document, place, &reading});
+      }
+    }
+  }
+}
+
+std::optional<Xapian::Query> TermFinder::PlaceQuery(HitPlace place, const Reading& reading) const {
+  if (reading.headword.empty()) return std::nullopt;
+  const std::string headwordUtf8 = forms_.Plain(reading.headword);
+  // A word of one or two letters being typed stands for too many words of origins and articles.
+  const bool wordStarts = reading.words.empty() || reading.words.back().size() >= 3;
+  switch (place) {
+    case HitPlace::Headword:
+      return Xapian::Query(CutTerm("H" + headwordUtf8));
+    case HitPlace::HeadwordForm: {
+      std::string stems;
+      for (const std::string& word : reading.words) stems += (stems.empty() ? "" : " ") + forms_.Stem(word);
+      if (stems.empty()) return std::nullopt;
+      return Xapian::Query(CutTerm("E" + stems));
+    }
+    case HitPlace::HeadwordStart: {
+      // The first letters' term narrows, the stored headword decides.
+      const std::string firstLetters =
+          "F" + forms_.Plain(reading.headword.substr(0, std::min(reading.headword.size(), kFirstLettersTerms)));
+      return Xapian::Query(
+          Xapian::Query::OP_FILTER, Xapian::Query(firstLetters),
+          Xapian::Query(Xapian::Query::OP_VALUE_RANGE, slot::kHeadword, headwordUtf8, headwordUtf8 + "\xff"));
+    }
+    case HitPlace::HeadwordWords:
+      if (reading.words.empty()) return std::nullopt;
+      return WordsQuery(reading.words, "W", "S", false, true);
+    case HitPlace::Origin:
+      if (reading.words.empty()) return std::nullopt;
+      return WordsQuery(reading.words, "O", "O", false, wordStarts);
+    case HitPlace::ArticlePhrase:
+      if (reading.words.empty()) return std::nullopt;
+      return WordsQuery(reading.words, "B", "B", true, wordStarts);
+    case HitPlace::ArticleWords:
+      if (reading.words.size() < 2) return std::nullopt;
+      return WordsQuery(reading.words, "B", "B", false, wordStarts);
+  }
+  return std::nullopt;
 }
 
 // Every word must be there (as itself or in another form); the last, which may still be being
 // typed, may also be the beginning of a word.
 Xapian::Query TermFinder::WordsQuery(const std::vector<std::string>& words, const char* plainPrefix,
-                                     const char* stemPrefix, bool phrase) const {
+                                     const char* stemPrefix, bool phrase, bool wordStarts) const {
   std::vector<Xapian::Query> parts;
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string plain = CutTerm(plainPrefix + forms_.Plain(words[i]));
     const std::string stem = CutTerm(stemPrefix + forms_.Stem(words[i]));
     std::vector<Xapian::Query> forms{Xapian::Query(plain)};
     if (stem != plain) forms.emplace_back(stem);
-    if (i + 1 == words.size())
+    if (wordStarts && i + 1 == words.size())
       forms.emplace_back(Xapian::Query::OP_WILDCARD, plain, kWordStartExpansion,
                          Xapian::Query::WILDCARD_LIMIT_MOST_FREQUENT);
     parts.emplace_back(Xapian::Query::OP_OR, forms.begin(), forms.end());
   }
   if (phrase && parts.size() > 1) return Xapian::Query(Xapian::Query::OP_PHRASE, parts.begin(), parts.end());
   return Xapian::Query(Xapian::Query::OP_AND, parts.begin(), parts.end());
-}
-
-void TermFinder::Run(const Xapian::Query& query, HitPlace place, int variantRank, std::size_t limit, bool byHeadword,
-                     std::vector<Candidate>& found, const std::vector<std::string>* snippetWords) const {
-  Xapian::Enquire enquire(index_);
-  enquire.set_query(query);
-  if (byHeadword) enquire.set_sort_by_value_then_relevance(slot::kHeadword, false);
-  // A few more than wanted: some may have been found in a better place already.
-  const Xapian::MSet matches = enquire.get_mset(0, static_cast<Xapian::doccount>(limit * 2));
-  std::vector<std::string> stems;
-  std::string lastWordStart;
-  if (snippetWords && !snippetWords->empty()) {
-    for (const std::string& word : *snippetWords) stems.push_back(forms_.Stem(word));
-    lastWordStart = forms_.Plain(snippetWords->back());
-  }
-  std::size_t order = 0;
-  for (auto match = matches.begin(); match != matches.end(); ++match) {
-    const Xapian::Document document = match.get_document();
-    Candidate candidate{place, variantRank, order++, MakeHit(document, place)};
-    if (snippetWords) candidate.hit.snippet = ArticleSnippet(ReadDocument(document).text, stems, lastWordStart, forms_);
-    found.push_back(std::move(candidate));
-  }
 }
 
 std::string TermFinder::MendedWord(const std::string& word) const {

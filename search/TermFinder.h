@@ -4,6 +4,8 @@
 // article text (a phrase before scattered words). Each way the text may have been meant (typed,
 // transliterated, in the other layout) is tried, and a better place wins over a likelier
 // reading; spellings mended for typing mistakes come after everything the text finds unmended.
+// The places are asked in that order and the asking stops once enough hits are found, so a short
+// text that fills the list with headwords costs a few look-ups only.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,12 +39,21 @@ class TermFinder {
   std::string MendedWord(const std::string& word) const;
 
  private:
-  struct Candidate;
-  void Collect(const std::string& variant, int variantRank, std::size_t limit, std::vector<Candidate>& found);
-  void Run(const Xapian::Query& query, HitPlace place, int variantRank, std::size_t limit, bool byHeadword,
-           std::vector<Candidate>& found, const std::vector<std::string>* snippetWords = nullptr) const;
+  // One way of reading the text: its normalised headword form and words.
+  struct Reading {
+    std::string headword;  // normalised, Windows-1251
+    std::vector<std::string> words;
+  };
+  struct Found {
+    Xapian::docid document;
+    HitPlace place;
+    const Reading* reading;
+  };
+  void Collect(const std::vector<Reading>& readings, std::size_t limit, std::vector<Found>& found) const;
+  std::optional<Xapian::Query> PlaceQuery(HitPlace place, const Reading& reading) const;
   Xapian::Query WordsQuery(const std::vector<std::string>& words, const char* plainPrefix, const char* stemPrefix,
-                           bool phrase) const;
+                           bool phrase, bool wordStarts) const;
+  Reading Read(const std::string& variant) const;
   std::string Mended(const std::string& variant) const;
   bool Known(const std::string& word, bool last) const;
   SearchHit MakeHit(const Xapian::Document& document, HitPlace place) const;

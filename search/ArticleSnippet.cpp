@@ -21,6 +21,24 @@ bool Matches(const TextWord& word, const std::vector<std::string>& stems, const 
 
 }  // namespace
 
+bool HasPhrase(std::string_view articleText, const std::vector<std::string>& words, const WordForms& forms) {
+  if (words.empty()) return false;
+  std::vector<std::string> stems;
+  for (const std::string& word : words) stems.push_back(forms.Stem(word));
+  const std::string lastStart = forms.Plain(words.back());
+  const std::vector<TextWord> text = SplitWords(articleText.substr(0, std::min(articleText.size(), kLookedAt)));
+  for (std::size_t at = 0; at + words.size() <= text.size(); ++at) {
+    std::size_t i = 0;
+    for (; i < words.size(); ++i) {
+      const bool last = i + 1 == words.size();
+      const bool same = forms.Stem(text[at + i].text) == stems[i];
+      if (!same && !(last && forms.Plain(text[at + i].text).starts_with(lastStart))) break;
+    }
+    if (i == words.size()) return true;
+  }
+  return false;
+}
+
 Snippet ArticleSnippet(std::string_view articleText, const std::vector<std::string>& stems,
                        const std::string& lastWordStart, const WordForms& forms) {
   // A match stands near the start of nearly every article; a long one is not read to its end.

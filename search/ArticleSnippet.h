@@ -15,5 +15,8 @@ class WordForms;
 // matches a word it begins (the word still being typed). Empty when nothing matches.
 Snippet ArticleSnippet(std::string_view articleText, const std::vector<std::string>& stems,
                        const std::string& lastWordStart, const WordForms& forms);
+// Whether `words` (normalised Windows-1251, the last maybe still being typed) stand in the article
+// one after another, in any of their forms.
+bool HasPhrase(std::string_view articleText, const std::vector<std::string>& words, const WordForms& forms);
 
 }  // namespace search

@@ -18,16 +18,10 @@ std::int32_t Number(const std::string& digits) {
   return value;
 }
 
-void AddStems(Xapian::Document& document, const std::string& text, const char* prefix, const WordForms& forms,
-              bool positions) {
-  Xapian::termpos position = 0;
-  for (const TextWord& word : SplitWords(text)) {
-    const std::string term = CutTerm(prefix + forms.Stem(word.text));
-    if (positions)
-      document.add_posting(term, ++position);
-    else
-      document.add_term(term);
-  }
+// Words of one or two letters (prepositions, conjunctions, numbers) find nothing worth showing.
+void AddStems(Xapian::Document& document, const std::string& text, const char* prefix, const WordForms& forms) {
+  for (const TextWord& word : SplitWords(text))
+    if (word.text.size() >= 3) document.add_term(CutTerm(prefix + forms.Stem(word.text)));
 }
 
 }  // namespace
@@ -61,8 +55,8 @@ Xapian::Document MakeDocument(const store::TermRecord& term, const std::string& 
     stems += (stems.empty() ? "" : " ") + stem;
   }
   document.add_boolean_term(CutTerm("E" + stems));
-  AddStems(document, indexed.origin, "O", forms, false);
-  AddStems(document, indexed.text, "B", forms, true);
+  AddStems(document, indexed.origin, "O", forms);
+  AddStems(document, indexed.text, "B", forms);
   document.add_value(slot::kHeadword, headwordUtf8);
   document.add_value(slot::kSection, std::to_string(term.sectionUid));
   document.add_value(slot::kVersion, version);

@@ -19,6 +19,21 @@ Xapian::WritableDatabase MakeAnew(const std::filesystem::path& folder) {
 
 }  // namespace
 
+void CompactIndex(Xapian::WritableDatabase& index, const std::filesystem::path& folder) {
+  index.commit();
+  index.close();
+  const std::filesystem::path compact = folder.string() + ".compact";
+  const std::filesystem::path old = folder.string() + ".old";
+  std::error_code ignored;
+  std::filesystem::remove_all(compact, ignored);
+  std::filesystem::remove_all(old, ignored);
+  Xapian::Database(folder.string()).compact(compact.string());
+  std::filesystem::rename(folder, old);
+  std::filesystem::rename(compact, folder);
+  std::filesystem::remove_all(old, ignored);
+  index = Xapian::WritableDatabase(folder.string(), Xapian::DB_OPEN);
+}
+
 Xapian::WritableDatabase OpenIndexForWriting(const std::filesystem::path& folder) {
   if (!std::filesystem::exists(folder / "iamglass")) return MakeAnew(folder);
   try {

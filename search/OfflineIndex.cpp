@@ -28,7 +28,7 @@ bool BringInStep(const std::filesystem::path& handbookFile, const std::filesyste
     Xapian::WritableDatabase index = OpenIndexForWriting(indexFolder);
     const WordForms forms;
     const std::atomic<bool> never{false};
-    IndexSync(index, forms, never).Run(handbook);
+    if (IndexSync(index, forms, never).Run(handbook) >= kCompactAfter) CompactIndex(index, indexFolder);
   } catch (const Xapian::DatabaseLockError&) {
     // Another process is writing it: it is as current as that process makes it.
   }

@@ -107,9 +107,9 @@ void SearchIndex::Work(std::string databaseName, std::filesystem::path folder) {
         if (stopping_) break;
         wanted = requested_;
       }
-      sync.Run(handbook);
-      // A first build leaves much freed memory behind; give it back.
-      if (passes_ == 0) malloc_trim(0);
+      if (sync.Run(handbook) >= kCompactAfter) CompactIndex(index, folder);
+      // A build leaves much freed memory behind; give it back.
+      malloc_trim(0);
       ++passes_;
       {
         const std::lock_guard lock(mutex_);

@@ -95,12 +95,15 @@ void TermFinder::Collect(const std::vector<Reading>& readings, std::size_t limit
       enquire.set_query(*query);
       // Headword places in the order of the headwords; text places by relevance.
       if (place <= HitPlace::HeadwordStart) enquire.set_sort_by_value_then_relevance(slot::kHeadword, false);
-      // Those found already may come again: ask for as many more.
-      const Xapian::MSet matches = enquire.get_mset(0, static_cast<Xapian::doccount>(limit));
+      // Those found already may come again: ask for as many more; a phrase is checked in the
+      // stored text of the articles that hold all its words.
+      const bool phrase = place == HitPlace::ArticlePhrase && reading.words.size() > 1;
+      const Xapian::MSet matches = enquire.get_mset(0, static_cast<Xapian::doccount>(phrase ? limit * 3 : limit));
       for (auto match = matches.begin(); match != matches.end() && found.size() < limit; ++match) {
         const Xapian::docid document = *match;
-        if (std::none_of(found.begin(), found.end(), [&](const Found& f) { return f.document == document; }))
-          found.push_back({document, place, &reading});
+        if (std::any_of(found.begin(), found.end(), [&](const Found& f) { return f.document == document; })) continue;
+        if (phrase && !HasPhrase(ReadDocument(match.get_document()).text, reading.words, forms_)) continue;
+        found.push_back({document, place, &reading});
       }
     }
   }
@@ -109,8 +112,10 @@ void TermFinder::Collect(const std::vector<Reading>& readings, std::size_t limit
 std::optional<Xapian::Query> TermFinder::PlaceQuery(HitPlace place, const Reading& reading) const {
   if (reading.headword.empty()) return std::nullopt;
   const std::string headwordUtf8 = forms_.Plain(reading.headword);
-  // A word of one or two letters being typed stands for too many words of origins and articles.
-  const bool wordStarts = reading.words.empty() || reading.words.back().size() >= 3;
+  // Origins and articles are indexed without their words of one or two letters.
+  std::vector<std::string> textWords;
+  for (const std::string& word : reading.words)
+    if (word.size() >= 3) textWords.push_back(word);
   switch (place) {
     case HitPlace::Headword:
       return Xapian::Query(CutTerm("H" + headwordUtf8));
@@ -130,16 +135,16 @@ std::optional<Xapian::Query> TermFinder::PlaceQuery(HitPlace place, const Readin
     }
     case HitPlace::HeadwordWords:
       if (reading.words.empty()) return std::nullopt;
-      return WordsQuery(reading.words, "W", "S", false, true);
+      return WordsQuery(reading.words, "W", "S");
     case HitPlace::Origin:
-      if (reading.words.empty()) return std::nullopt;
-      return WordsQuery(reading.words, "O", "O", false, wordStarts);
+      if (textWords.empty()) return std::nullopt;
+      return WordsQuery(textWords, "O", "O");
     case HitPlace::ArticlePhrase:
-      if (reading.words.empty()) return std::nullopt;
-      return WordsQuery(reading.words, "B", "B", true, wordStarts);
+      if (textWords.empty()) return std::nullopt;
+      return WordsQuery(textWords, "B", "B");
     case HitPlace::ArticleWords:
-      if (reading.words.size() < 2) return std::nullopt;
-      return WordsQuery(reading.words, "B", "B", false, wordStarts);
+      if (textWords.size() < 2) return std::nullopt;
+      return WordsQuery(textWords, "B", "B");
   }
   return std::nullopt;
 }
@@ -147,19 +152,18 @@ std::optional<Xapian::Query> TermFinder::PlaceQuery(HitPlace place, const Readin
 // Every word must be there (as itself or in another form); the last, which may still be being
 // typed, may also be the beginning of a word.
 Xapian::Query TermFinder::WordsQuery(const std::vector<std::string>& words, const char* plainPrefix,
-                                     const char* stemPrefix, bool phrase, bool wordStarts) const {
+                                     const char* stemPrefix) const {
   std::vector<Xapian::Query> parts;
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string plain = CutTerm(plainPrefix + forms_.Plain(words[i]));
     const std::string stem = CutTerm(stemPrefix + forms_.Stem(words[i]));
     std::vector<Xapian::Query> forms{Xapian::Query(plain)};
     if (stem != plain) forms.emplace_back(stem);
-    if (wordStarts && i + 1 == words.size())
+    if (i + 1 == words.size())
       forms.emplace_back(Xapian::Query::OP_WILDCARD, plain, kWordStartExpansion,
                          Xapian::Query::WILDCARD_LIMIT_MOST_FREQUENT);
     parts.emplace_back(Xapian::Query::OP_OR, forms.begin(), forms.end());
   }
-  if (phrase && parts.size() > 1) return Xapian::Query(Xapian::Query::OP_PHRASE, parts.begin(), parts.end());
   return Xapian::Query(Xapian::Query::OP_AND, parts.begin(), parts.end());
 }
 

@@ -51,8 +51,8 @@ class TermFinder {
   };
   void Collect(const std::vector<Reading>& readings, std::size_t limit, std::vector<Found>& found) const;
   std::optional<Xapian::Query> PlaceQuery(HitPlace place, const Reading& reading) const;
-  Xapian::Query WordsQuery(const std::vector<std::string>& words, const char* plainPrefix, const char* stemPrefix,
-                           bool phrase, bool wordStarts) const;
+  Xapian::Query WordsQuery(const std::vector<std::string>& words, const char* plainPrefix,
+                           const char* stemPrefix) const;
   Reading Read(const std::string& variant) const;
   std::string Mended(const std::string& variant) const;
   bool Known(const std::string& word, bool last) const;

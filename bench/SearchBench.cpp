@@ -3,6 +3,7 @@
 // beside the result-list search of the whole word, the memory the index adds to the program and
 // its size on disk beside the handbook's. Prints one JSON line per row.
 #include <malloc.h>
+#include <sys/resource.h>
 
 #include <QApplication>
 #include <QLineEdit>
@@ -41,6 +42,13 @@ double ResidentMib() {
   while (std::getline(status, line))
     if (line.rfind("VmRSS:", 0) == 0) return std::atof(line.c_str() + 6) / 1024;
   return 0;
+}
+
+double CpuMilliseconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1000 + t.tv_usec / 1000.0; };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
 double FolderMib(const std::filesystem::path& folder) {
@@ -97,17 +105,22 @@ int main(int argc, char** argv) {
   try {
     core::Handbook handbook(folder);
     handbook.OpenDatabase();
+    // Today's program after the same work: the biggest category listed and a search run.
     browse::ListSection(handbook.IBQuery2, bench::kBiggestSection);
+    browse::SearchTerms(handbook.IBQuery3, text::Utf8ToCp1251("мозг"));
+    handbook.IBQuery3.Close();
     malloc_trim(0);
     const double before = ResidentMib();
 
     // The build: the program's thread from an empty cache, beside a bare fetch of every term's text
     // (the 1 MB articles' first 30,000 characters: longer ones do not come inline).
     bench::Timing build;
+    const double cpuBefore = CpuMilliseconds();
     build.program = bench::MillisecondsOf([&] {
       handbook.StartSearchIndex();
       if (!handbook.SearchIndex.WaitInStep(3600 * 1000)) throw std::runtime_error(handbook.SearchIndex.Failure());
     });
+    const bench::Timing buildCpu{CpuMilliseconds() - cpuBefore, std::nullopt};
     {
       bench::BareAttachment bare(file.string());
       build.reference = bench::MillisecondsOf([&] {
@@ -117,8 +130,11 @@ int main(int argc, char** argv) {
                          true);
       });
     }
+    malloc_trim(0);
     Report("search index built in the background, " + size, build, large ? "ms<=150000" : "ms<=15000",
            "bare fetch of every term's text");
+    // On a shared machine the wall time is mostly the other work's; the process's CPU time is not.
+    Report("search index built in the background, CPU time, " + size, buildCpu, large ? "ms<=150000" : "ms<=15000");
 
     // Each keystroke: the suggestions found and painted.
     QWidget window;
@@ -131,25 +147,27 @@ int main(int argc, char** argv) {
     window.show();
     QApplication::processEvents();
     std::vector<double> keystrokes;
-    std::vector<double> references;
-    bench::BareAttachment bare(file.string());
-    for (const std::string& word : WordsToType(handbook.IBQuery2)) {
+    const std::vector<std::string> words = WordsToType(handbook.IBQuery2);
+    for (const std::string& word : words)
       for (int round = 0; round < repetitions; ++round)
         for (std::size_t letters = 1; letters <= word.size(); ++letters)
           keystrokes.push_back(bench::MillisecondsOf([&] {
             popup.ShowHits(handbook.SearchIndex.Find(word.substr(0, letters), 12));
             popup.repaint();
           }));
+    malloc_trim(0);
+    const double added = ResidentMib() - before;
+    std::vector<double> references;
+    bench::BareAttachment bare(file.string());
+    for (const std::string& word : words)
       if (word.size() >= 3)
         references.push_back(bench::MillisecondsOf(
             [&] { bench::BareFetch(bare.Get(), bare.Transaction(), browse::SearchStatement(word)); }));
-    }
     Report("suggestions of a keystroke, found and painted, 95th percentile, " + size,
            {Percentile95(keystrokes), bench::Median(references)}, large ? "ms<=100" : "ms<=30",
            "result-list search of the whole word, bare fetch");
-
-    malloc_trim(0);
-    ReportMib("resident memory the search index adds, " + size, ResidentMib() - before, "mib<=30");
+    ReportMib("resident memory the search index adds (biggest category listed and a search run before), " + size,
+              added, "mib<=30");
     const double handbookMib = static_cast<double>(std::filesystem::file_size(file)) / (1 << 20);
     ReportMib("search index on disk (handbook file " + std::to_string(static_cast<int>(handbookMib)) + " MiB), " + size,
               FolderMib(search::IndexFolderFor(handbook.DatabaseFile())), "mib<=" + std::to_string(handbookMib));

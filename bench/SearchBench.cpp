@@ -23,7 +23,6 @@
 #include "bench/LargeHandbook.h"
 #include "bench/Measure.h"
 #include "bench/ProgramFolder.h"
-#include "browse/SectionList.h"
 #include "browse/SuggestionPopup.h"
 #include "browse/TermSearch.h"
 #include "core/Handbook.h"
@@ -69,11 +68,11 @@ double Percentile95(std::vector<double> values) {
 }
 
 // Headwords of the handbook to type: from the start, the middle and the end of the biggest list.
-std::vector<std::string> WordsToType(store::Query& termList) {
+std::vector<std::string> WordsToType(const store::Query& termList) {
   std::vector<std::string> words;
+  const int column = termList.FieldIndex("EUPHEMIZM");
   for (const int row : {0, termList.RecordCount() / 2, termList.RecordCount() - 1}) {
-    termList.MoveTo(row);
-    std::string headword = termList.FieldByName("EUPHEMIZM").AsString();
+    std::string headword(termList.Text(row, column));
     headword = headword.substr(0, std::min<std::size_t>(headword.find_last_not_of(' ') + 1, 16));
     words.push_back(headword);
   }
@@ -106,7 +105,7 @@ int main(int argc, char** argv) {
     core::Handbook handbook(folder);
     handbook.OpenDatabase();
     // Today's program after the same work: the biggest category listed and a search run.
-    browse::ListSection(handbook.IBQuery2, bench::kBiggestSection);
+    handbook.ListCategory(bench::kBiggestSection);
     browse::SearchTerms(handbook.IBQuery3, text::Utf8ToCp1251("мозг"));
     handbook.IBQuery3.Close();
     malloc_trim(0);
@@ -147,7 +146,7 @@ int main(int argc, char** argv) {
     window.show();
     QApplication::processEvents();
     std::vector<double> keystrokes;
-    const std::vector<std::string> words = WordsToType(handbook.IBQuery2);
+    const std::vector<std::string> words = WordsToType(handbook.TermList());
     for (const std::string& word : words)
       for (int round = 0; round < repetitions; ++round)
         for (std::size_t letters = 1; letters <= word.size(); ++letters)

@@ -21,7 +21,6 @@
 #include "core/Handbook.h"
 #include "platform/Clipboard.h"
 #include "search/SearchIndex.h"
-#include "store/LocateRow.h"
 
 namespace cards {
 namespace {
@@ -219,7 +218,7 @@ void TForm4::Action4Execute() {
 
 // The list may have moved since this card was rendered; the editor works on the list's row.
 void TForm4::Action5Execute() {
-  store::LocateRow(handbook_.IBQuery2, "EUPH_UID", std::to_string(FEuphUid));
+  handbook_.MoveToKey(FEuphUid);
   host_.EditCurrentArticle();
 }
 
@@ -230,8 +229,7 @@ void TForm4::HTMLViewer1HotSpotClick(const std::string& src, bool& handled) {
 }
 
 bool TForm4::LookUpHeadword(const std::string& key) {
-  if (store::LocateRow(handbook_.IBQuery2, "EUPHEMIZM", key, store::LocateCaseInsensitive | store::LocatePrefix))
-    return true;
+  if (handbook_.MoveToHeadword(key)) return true;
   // An inflected form, ё, another category: the search index's best hit, when it is a headword.
   if (key.empty()) return false;
   const std::optional<search::SearchHit> hit = handbook_.SearchIndex.BestHit(key);

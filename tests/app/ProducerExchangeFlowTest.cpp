@@ -13,9 +13,7 @@
 
 #include "exchange/HttpError.h"
 #include "exchange/UpdateBody.h"
-#include "exchange/LastUpdateSetting.h"
-#include "exchange/UpdateCountReply.h"
-#include "exchange/UpdateOfferPrompt.h"
+#include "exchange/UpdateCheck.h"
 #include "platform/Clock.h"
 #include "platform/SettingsStore.h"
 #include "store/Query.h"

@@ -14,7 +14,6 @@
 #include "cards/TForm4.h"
 #include "core/Handbook.h"
 #include "platform/QtText.h"
-#include "store/LocateRow.h"
 #include "tests/app/SearchWindowFixture.h"
 #include "tests/support/Ansi.h"
 #include "tests/support/HandbookLines.h"
@@ -87,7 +86,7 @@ TEST_F(SuggestionsTest, DownEntersEnterOpensTheHitInItsCategory) {
   Type("брадикардию");
   Press(JvEdit1(), Qt::Key_Down);
   Press(&Popup().List(), Qt::Key_Enter);
-  EXPECT_EQ(handbook_.FCurrentSection, 1);
+  EXPECT_EQ(handbook_.CurrentSection(), 1);
   EXPECT_EQ(CurrentHeadword(), ansi("Брадикардия"));
   EXPECT_EQ(CardKey(), 5);
   EXPECT_TRUE(boxes_.Shown().empty());
@@ -132,7 +131,7 @@ TEST_F(SuggestionsTest, FindSelectedAndReferencesReachAnInflectedHeadwordInAnoth
                                   testing_support::TermLine(1, "Стенокардия", "", "Боль за грудиной.", 1),
                                   testing_support::TermLine(2, "Инфаркт миокарда", "",
                                                             "Начинается как приступ, похожий на стенокардию.", 0)});
-  ASSERT_TRUE(store::LocateRow(handbook_.IBQuery2, "EUPH_UID", "2"));
+  ASSERT_TRUE(handbook_.MoveToKey(2));
   form.DBGridEh1DblClick();
   cards::TForm4* card = form.CurrentCard();
   ASSERT_NE(card, nullptr);
@@ -142,7 +141,7 @@ TEST_F(SuggestionsTest, FindSelectedAndReferencesReachAnInflectedHeadwordInAnoth
   ASSERT_FALSE(found.isNull());
   view->setTextCursor(found);
   card->Action1Execute();
-  EXPECT_EQ(handbook_.FCurrentSection, 1);
+  EXPECT_EQ(handbook_.CurrentSection(), 1);
   EXPECT_EQ(CurrentHeadword(), ansi("Стенокардия"));
   EXPECT_EQ(card->EuphUid(), 1);
 
@@ -151,12 +150,12 @@ TEST_F(SuggestionsTest, FindSelectedAndReferencesReachAnInflectedHeadwordInAnoth
   bool handled = false;
   card->HTMLViewer1HotSpotClick(ansi(" Стенокардии."), handled);
   EXPECT_TRUE(handled);
-  EXPECT_EQ(handbook_.FCurrentSection, 1);
+  EXPECT_EQ(handbook_.CurrentSection(), 1);
   EXPECT_EQ(card->EuphUid(), 1);
   // A word no headword holds leaves the list where it was.
   form.LoadSection(0);
   card->HTMLViewer1HotSpotClick(ansi(" Пароксизм."), handled);
-  EXPECT_EQ(handbook_.FCurrentSection, 0);
+  EXPECT_EQ(handbook_.CurrentSection(), 0);
 }
 
 }  // namespace

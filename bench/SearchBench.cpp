@@ -85,15 +85,14 @@ std::vector<std::string> WordsToType(const store::Query& termList) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fputs("usage: handbook_search_bench <handbook> <terms> [repetitions]\n", stderr);
-    return 2;
-  }
+  const std::optional<bench::BudgetArguments> arguments =
+      bench::ReadBudgetArguments(argc, argv, "handbook_search_bench");
+  if (!arguments) return 2;
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication application(argc, argv);
-  const std::filesystem::path file = argv[1];
-  const int terms = std::atoi(argv[2]);
-  const int repetitions = argc > 3 ? std::atoi(argv[3]) : 5;
+  const std::filesystem::path file = arguments->file;
+  const int terms = arguments->terms;
+  const int repetitions = arguments->repetitions;
   const bool large = terms >= 1000000;
   const std::string size = bench::Size(terms);
   const std::string folder = bench::ProgramFolderFor(file);

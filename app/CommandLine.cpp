@@ -27,9 +27,51 @@ std::string_view QtOptionName(std::string_view argument) {
   return OneOf(kQtOptionsWithValue, argument) || OneOf(kQtSwitches, argument) ? argument : std::string_view();
 }
 
+// 1 to 1000 in plain digits, else 0.
+int LimitValue(std::string_view text) {
+  if (text.empty() || text.size() > 4 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return 0;
+  const int value = std::stoi(std::string(text));
+  return value >= 1 && value <= 1000 ? value : 0;
+}
+
+// --find and --show stand alone: the one option, its text, and for --find a limit.
+CommandLine ParseLookup(const std::vector<std::string>& arguments) {
+  CommandLine line;
+  const auto refuse = [&line] {
+    line.action = CommandLine::Action::Mistake;
+    line.mistake = "--find, --show or --limit used wrongly";
+    line.lookupMistake = true;
+    return line;
+  };
+  std::size_t i = 0;
+  bool limitGiven = false;
+  while (i < arguments.size()) {
+    const std::string& argument = arguments[i];
+    if ((argument == "--find" || argument == "--show") && line.action == CommandLine::Action::Run &&
+        i + 1 < arguments.size()) {
+      line.action = argument == "--find" ? CommandLine::Action::Find : CommandLine::Action::Show;
+      line.lookupText = arguments[i + 1];
+      i += 2;
+    } else if (argument == "--limit" && !limitGiven && i + 1 < arguments.size()) {
+      line.limit = LimitValue(arguments[i + 1]);
+      if (line.limit == 0) return refuse();
+      limitGiven = true;
+      i += 2;
+    } else {
+      return refuse();
+    }
+  }
+  if (line.action == CommandLine::Action::Run || (limitGiven && line.action != CommandLine::Action::Find))
+    return refuse();
+  return line;
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+  for (const std::string& argument : arguments)
+    if (argument == "--find" || argument == "--show" || argument == "--limit") return ParseLookup(arguments);
   CommandLine line;
   constexpr std::string_view kCheckAdd = "--check-add=";
   for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -68,11 +110,20 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   return line;
 }
 
+std::string LookupUsage(const std::string& programName) {
+  return "Запуск: " + programName + " --find ТЕКСТ [--limit N] | --show ЗАГЛАВНОЕ_СЛОВО   (N от 1 до 1000)\n";
+}
+
 std::string HelpText(const std::string& programName) {
   return "Запуск: " + programName + " [--editor-tools]\n"
+         "       " + programName + " --find ТЕКСТ [--limit N] | --show ЗАГЛАВНОЕ_СЛОВО\n"
          "Корванд — медицинский справочник: категории терминов, поиск, чтение и добавление статей.\n"
          "\n"
          "  --editor-tools  показать инструменты редакторов производителя под «Действия»\n"
+         "  --find ТЕКСТ    вывести найденные по тексту термины, лучшие первыми, по одному в строке:\n"
+         "                  заглавное слово, табуляция, категория (не больше 20, с --limit N — N,\n"
+         "                  от 1 до 1000); экран не нужен\n"
+         "  --show СЛОВО    вывести статьи с этим заглавным словом (регистр и ё/е не различаются)\n"
          "  -h, --help      вывести эту справку и выйти\n"
          "  -v, --version   вывести версию и выйти\n"
          "\n"

@@ -7,7 +7,7 @@
 namespace app {
 
 struct CommandLine {
-  enum class Action { Run, Help, Version, Mistake };
+  enum class Action { Run, Help, Version, Mistake, Find, Show };
   Action action = Action::Run;
   // --editor-tools: the producer's editors' tools bar.
   bool editorTools = false;
@@ -16,6 +16,12 @@ struct CommandLine {
   // --check-add=HEADWORD (UTF-8): like --check-start, after adding an article HEADWORD through the
   // editor as a user would.
   std::string checkAddHeadword;
+  // Find: --find TEXT [--limit N], the ranked hits printed without a display; Show: --show
+  // HEADWORD, the articles of that headword. Both UTF-8.
+  std::string lookupText;
+  int limit = 20;
+  // A Mistake in --find, --show or --limit: answered with their usage line.
+  bool lookupMistake = false;
   // For Mistake: what is wrong, one line without the program's name.
   std::string mistake;
 };
@@ -27,6 +33,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 std::string HelpText(const std::string& programName);
 // What a mistake prints on the error stream: the mistake and where the help is.
 std::string MistakeText(const std::string& programName, const std::string& mistake);
+// The usage line of --find and --show, for a program started as `programName`.
+std::string LookupUsage(const std::string& programName);
 // What --version prints.
 std::string VersionText();
 

@@ -27,6 +27,7 @@
 #include "browse/DeleteTerm.h"
 #include "browse/SearchResultList.h"
 #include "browse/SectionList.h"
+#include "browse/SuggestionPopup.h"
 #include "browse/TermGrid.h"
 #include "browse/TermSearch.h"
 #include "cards/ArticleDesk.h"
@@ -49,6 +50,11 @@
 #include "widgets/ScreenPlacement.h"
 
 namespace app {
+namespace {
+
+constexpr std::size_t kSuggestionsShown = 12;
+
+}  // namespace
 
 TForm1::TForm1(core::Handbook& handbook, QWidget* splash)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -63,6 +69,8 @@ TForm1::TForm1(core::Handbook& handbook, QWidget* splash)
   // The window opens with the keys in the list, so arrows and Enter work without a click.
   DBGridEh1->setFocus(Qt::OtherFocusReason);
   cards_ = std::make_unique<cards::ArticleDesk>(handbook_, [this] { Action2Execute(); });
+  cards_->SetMoveListToTerm([this](std::int32_t key, std::int32_t section) { return MoveListToTerm(key, section); });
+  suggestions_ = new browse::SuggestionPopup(*JvEdit1, *this);
   OpenCardHook = [this] { cards_->OpenCard(); };
   exchange_ = std::make_unique<core::ProducerExchange>(handbook_, [this](const std::vector<std::string>& titles) {
     if (!Form2) return;
@@ -99,6 +107,10 @@ TForm1::TForm1(core::Handbook& handbook, QWidget* splash)
           [this] { browse::JumpToLetter(handbook_, *DBGridEh1, std::nullopt); });
   connect(KorSpeedButton1, &QAbstractButton::clicked, this, &TForm1::KorSpeedButton1Click);
   connect(JvListBox1, &QListWidget::itemDoubleClicked, this, &TForm1::JvListBox1DblClick);
+  // Only what the reader types asks for suggestions; the clipboard tool's text goes to the search.
+  connect(JvEdit1, &QLineEdit::textEdited, this, &TForm1::ShowSuggestions);
+  connect(suggestions_, &browse::SuggestionPopup::HitChosen, this,
+          [this](const search::SearchHit& hit) { OpenSearchHit(hit.key, hit.section); });
   connect(JvXPBarSearch, &widgets::CollapsibleBar::CollapsedChange, this, &TForm1::JvXPBarSearchCollapsedChange);
   connect(DBGridEh1, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { TBXPopupMenu1->popup(DBGridEh1->viewport()->mapToGlobal(at)); });
@@ -163,6 +175,7 @@ void TForm1::FormCreate() {
     handbook_.FOpenCards = 0;
     handbook_.IBQuery1.Close();
     handbook_.ListCategory(0);
+    handbook_.StartSearchIndex();
     std::string proxyServer;
     int proxyPort = 0;
     exchange::GetProtocolProxy("http", proxyServer, proxyPort);
@@ -298,6 +311,19 @@ void TForm1::JvListBox1DblClick() {
   DBGridEh1DblClick();
 }
 
+void TForm1::ShowSuggestions() {
+  suggestions_->ShowHits(handbook_.SearchIndex.Find(platform::FromQString(JvEdit1->text()), kSuggestionsShown));
+}
+
+void TForm1::OpenSearchHit(std::int32_t key, std::int32_t section) {
+  if (MoveListToTerm(key, section)) DBGridEh1DblClick();
+}
+
+bool TForm1::MoveListToTerm(std::int32_t key, std::int32_t section) {
+  if (section != handbook_.CurrentSection()) LoadSection(section);
+  return handbook_.MoveToKey(key);
+}
+
 void TForm1::JvXPBarSearchCollapsedChange(bool collapsing) {
   if (!collapsing) JvEdit1->setFocus(Qt::OtherFocusReason);
 }
@@ -305,6 +331,7 @@ void TForm1::JvXPBarSearchCollapsedChange(bool collapsing) {
 bool TForm1::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
   const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
   if (enter && JvEdit1->hasFocus()) {
+    suggestions_->Close();
     KorSpeedButton1->click();
     return true;
   }

@@ -28,6 +28,7 @@ class KorSpeedButton;
 }  // namespace widgets
 namespace browse {
 class AlphabetStrip;
+class SuggestionPopup;
 class TermGrid;
 }  // namespace browse
 namespace cards {
@@ -134,6 +135,13 @@ class TForm1 : public QWidget {
   void IBQuery3AfterOpen();
   // A result entry: its article in a card, its category in the grid.
   void JvListBox1DblClick();
+  // The suggestions for what the search field holds now (none until the index is ready).
+  void ShowSuggestions();
+  // A suggestion chosen: the grid to its category and term, its card opened, as a result entry.
+  void OpenSearchHit(std::int32_t key, std::int32_t section);
+  // Moves the term list to a term of any category; false when the term is not listed there.
+  bool MoveListToTerm(std::int32_t key, std::int32_t section);
+  browse::SuggestionPopup& Suggestions() const { return *suggestions_; }
   // The search bar opening puts the focus into the field.
   void JvXPBarSearchCollapsedChange(bool collapsing);
   // Sees every key press before the focused control once key preview is on; true consumes it.
@@ -184,6 +192,7 @@ class TForm1 : public QWidget {
   widgets::KorSpeedButton* KorSpeedButton1;
   browse::AlphabetStrip* Edit1;
   browse::TermGrid* DBGridEh1;
+  browse::SuggestionPopup* suggestions_;
 
   std::unique_ptr<app::KeyPreview> keyPreview_;
   std::unique_ptr<cards::ArticleDesk> cards_;

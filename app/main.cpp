@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QPointer>
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -19,6 +20,7 @@
 #include "app/TForm2.h"
 #include "app/StartCheck.h"
 #include "app/TForm3.h"
+#include "app/TermLookup.h"
 #include "app/TerminationWatch.h"
 #include "cards/TForm5.h"
 #include "core/Handbook.h"
@@ -98,8 +100,18 @@ int main(int argc, char** argv) {
       std::fputs(app::VersionText().c_str(), stdout);
       return 0;
     case app::CommandLine::Action::Mistake:
-      std::fputs(app::MistakeText(programName, commandLine.mistake).c_str(), stderr);
+      std::fputs((commandLine.lookupMistake ? app::LookupUsage(programName)
+                                            : app::MistakeText(programName, commandLine.mistake))
+                     .c_str(),
+                 stderr);
       return 2;
+    case app::CommandLine::Action::Find:
+    case app::CommandLine::Action::Show:
+      // The handbook's path may hold Cyrillic letters: the database client converts it by the locale.
+      std::setlocale(LC_ALL, "");
+      return commandLine.action == app::CommandLine::Action::Find
+                 ? app::RunFind(commandLine.lookupText, commandLine.limit, stdout, stderr)
+                 : app::RunShow(commandLine.lookupText, stdout, stderr);
     case app::CommandLine::Action::Run:
       break;
   }

@@ -15,6 +15,7 @@
 #include "bench/BareFetch.h"
 #include "bench/LargeHandbook.h"
 #include "bench/Measure.h"
+#include "bench/ProgramFolder.h"
 #include "browse/AlphabetJump.h"
 #include "browse/SearchResultList.h"
 #include "browse/SectionList.h"
@@ -40,7 +41,9 @@
 
 namespace {
 
+using bench::ProgramFolderFor;
 using bench::Report;
+using bench::Size;
 using bench::TimeAlone;
 using bench::TimeSideBySide;
 
@@ -49,16 +52,6 @@ void Require(bool condition, const char* what) {
 }
 
 // The handbook as the program finds it: <folder>/DB/HANDBOOK.GDB, here a link to the data file.
-std::string ProgramFolderFor(const std::filesystem::path& file) {
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("korvand-budget-" + std::to_string(getpid()));
-  std::filesystem::create_directories(folder / "DB");
-  std::filesystem::create_symlink(std::filesystem::absolute(file), folder / "DB" / "HANDBOOK.GDB");
-  return folder.string() + "/";
-}
-
-std::string Size(int terms) { return terms >= 1000000 ? std::to_string(terms / 1000000) + "M" : std::to_string(terms / 1000) + "k"; }
-
 void MeasureBrowsing(core::Handbook& handbook, bench::BareAttachment& bare, int terms, int repetitions) {
   const bool large = terms >= 1000000;
   browse::TermGrid grid(handbook.DataSource1);
@@ -207,15 +200,14 @@ void MeasureText(int repetitions) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fputs("usage: handbook_budget_bench <handbook> <terms> [repetitions]\n", stderr);
-    return 2;
-  }
+  const std::optional<bench::BudgetArguments> arguments =
+      bench::ReadBudgetArguments(argc, argv, "handbook_budget_bench");
+  if (!arguments) return 2;
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication application(argc, argv);
-  const std::filesystem::path file = argv[1];
-  const int terms = std::atoi(argv[2]);
-  const int repetitions = argc > 3 ? std::atoi(argv[3]) : 5;
+  const std::filesystem::path file = arguments->file;
+  const int terms = arguments->terms;
+  const int repetitions = arguments->repetitions;
   const std::string folder = ProgramFolderFor(file);
   int status = 0;
   try {

@@ -31,6 +31,11 @@ def budget_rows(bin_dir, handbook, terms, repetitions, env):
     return [json.loads(line) for line in output.splitlines() if line.startswith("{")]
 
 
+def search_rows(bin_dir, handbook, terms, repetitions, env):
+    output = run([str(bin_dir / "handbook_search_bench"), str(handbook), str(terms), str(repetitions)], env)
+    return [json.loads(line) for line in output.splitlines() if line.startswith("{")]
+
+
 def program_folder(handbook, base):
     folder = Path(tempfile.mkdtemp(prefix="korvand-start-", dir=base))
     (folder / "DB").mkdir()
@@ -166,11 +171,12 @@ def main():
     sizes = [int(size) for size in args.sizes.split(",")]
     with tempfile.TemporaryDirectory(prefix="korvand-budget-") as base:
         env = dict(os.environ, QT_QPA_PLATFORM="offscreen", XDG_DATA_HOME=f"{base}/data",
-                   XDG_CONFIG_HOME=f"{base}/config", XDG_RUNTIME_DIR=base)
+                   XDG_CONFIG_HOME=f"{base}/config", XDG_CACHE_HOME=f"{base}/cache", XDG_RUNTIME_DIR=base)
         rows = []
         for terms in sizes:
             handbook = args.data / f"HANDBOOK-{terms}.GDB"
             rows += budget_rows(args.bin, handbook, terms, args.repetitions, env)
+            rows += search_rows(args.bin, handbook, terms, args.repetitions, env)
         rows += startup_rows(args.bin, args.data / f"HANDBOOK-{sizes[-1]}.GDB", sizes[-1], args.repetitions, env, base)
         handbooks = [(size_label(terms), args.data / f"HANDBOOK-{terms}.GDB") for terms in sizes]
         rows += exchange_rows(args.bin, handbooks, args.repetitions, args.smoke, env)

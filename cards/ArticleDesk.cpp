@@ -64,4 +64,8 @@ void ArticleDesk::EditCurrentArticle() {
   if (editCurrentArticle_) editCurrentArticle_();
 }
 
+bool ArticleDesk::MoveListToTerm(std::int32_t key, std::int32_t section) {
+  return moveListToTerm_ && moveListToTerm_(key, section);
+}
+
 }  // namespace cards

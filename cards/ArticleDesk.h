@@ -38,12 +38,18 @@ class ArticleDesk final : public CardHost {
   void CardClosed(TForm4& card) override;
   void RenderArticle(TForm4& card) override;
   void EditCurrentArticle() override;
+  bool MoveListToTerm(std::int32_t key, std::int32_t section) override;
+  // The main window's way of moving the list to a search hit.
+  void SetMoveListToTerm(std::function<bool(std::int32_t key, std::int32_t section)> move) {
+    moveListToTerm_ = std::move(move);
+  }
 
  private:
   TForm4* NewCard(bool toggleOn);
 
   core::Handbook& handbook_;
   std::function<void()> editCurrentArticle_;
+  std::function<bool(std::int32_t, std::int32_t)> moveListToTerm_;
   QPointer<TForm4> currentCard_;
   std::vector<QPointer<TForm4>> cards_;
 };

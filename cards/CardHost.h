@@ -1,6 +1,8 @@
 #pragma once
 // What a card needs of the main window: the count of open cards, rendering of the term list's
 // current row and the "Редактировать статью" command.
+#include <cstdint>
+
 namespace cards {
 
 class TForm4;
@@ -16,6 +18,9 @@ class CardHost {
   virtual void RenderArticle(TForm4& card) = 0;
   // The main window's "Редактировать статью" on the term list's current row.
   virtual void EditCurrentArticle() = 0;
+  // Moves the term list to the term `key` of category `section` as opening a search entry does;
+  // false when the term is not there. A host without the search index finds nothing.
+  virtual bool MoveListToTerm(std::int32_t /*key*/, std::int32_t /*section*/) { return false; }
 };
 
 }  // namespace cards

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 #include "cards/ArticleView.h"
@@ -21,6 +22,7 @@
 #include "text/KorStrUtils.h"
 #include "widgets/PointerNote.h"
 #include "widgets/ScreenPlacement.h"
+#include "search/SearchIndex.h"
 
 namespace cards {
 namespace {
@@ -242,6 +244,11 @@ void TForm4::HTMLViewer1HotSpotClick(const std::string& src, bool& handled) {
 
 bool TForm4::LookUpHeadword(const std::string& key) {
   return handbook_.MoveToHeadword(key);
+  if (handbook_.MoveToHeadword(key)) return true;
+  // An inflected form, ё, another category: the search index's best hit, when it is a headword.
+  if (key.empty()) return false;
+  const std::optional<search::SearchHit> hit = handbook_.SearchIndex.BestHit(key);
+  return hit && hit->place <= search::HitPlace::HeadwordWords && host_.MoveListToTerm(hit->key, hit->section);
 }
 
 }  // namespace cards

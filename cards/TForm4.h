@@ -77,7 +77,7 @@ class TForm4 : public QWidget {
   void ZoomEveryCard(int percent);
   void FormCreate();
   void FormClose();
-  // Moves the term list to the first headword that begins with `key`; false when none does.
+  // The headword look-up in the term list, then the search index; false when neither found it.
   bool LookUpHeadword(const std::string& key);
   void SayNotFound(const std::string& selected);
 

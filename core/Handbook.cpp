@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
+#include <memory>
 
 #include "platform/TerminationSignals.h"
+#include "search/IndexLocation.h"
 #include "store/DatabaseError.h"
 #include "store/LocalKeyRange.h"
 #include "store/LocateRow.h"
@@ -11,6 +14,8 @@
 #include "store/Statements.h"
 #include "text/Cp1251.h"
 #include "text/Format.h"
+#include "text/TextUtilities.h"
+#include "text/Transliterator.h"
 
 namespace core {
 
@@ -29,7 +34,11 @@ Handbook::Handbook(std::string databaseFolder, std::string pageFolder)
                                          .rowRemoved = {}});
 }
 
-Handbook::~Handbook() { DataSource1.Unsubscribe(subscription_); }
+Handbook::~Handbook() {
+  SearchIndex.Stop();
+  IBDatabase1.SetCommitObserver({});
+  DataSource1.Unsubscribe(subscription_);
+}
 
 void Handbook::OpenDatabase() {
   // The client library takes SIGINT and SIGTERM on its first attach, successful or not, and would
@@ -39,7 +48,24 @@ void Handbook::OpenDatabase() {
   store::KeepLocalKeysApart(IBDatabase1);
 }
 
-void Handbook::CloseDatabase() { IBDatabase1.Close(); }
+void Handbook::CloseDatabase() {
+  // The index's attachment goes first: nothing may stay attached when the engine shuts down.
+  SearchIndex.Stop();
+  IBDatabase1.Close();
+}
+
+std::string Handbook::DatabaseFile() const { return databaseFolder_ + store::kHandbookFileName; }
+
+void Handbook::StartSearchIndex() {
+  // The index's own table: the global one keeps scratch state for the window's thread.
+  auto transliterator = std::make_unique<text::TTransliterator>();
+  const std::filesystem::path table = text::DataFolder() / "Translit.tlt";
+  std::error_code error;
+  if (std::filesystem::is_regular_file(table, error)) transliterator->LoadFromFile(table);
+  SearchIndex.SetTransliterator(std::move(transliterator));
+  SearchIndex.Start(IBDatabase1.DatabaseName(), search::IndexFolderFor(DatabaseFile()));
+  IBDatabase1.SetCommitObserver([this] { SearchIndex.RequestSync(); });
+}
 
 }  // namespace core
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "exchange/HttpClient.h"
+#include "search/SearchIndex.h"
 #include "store/DataSource.h"
 #include "store/Database.h"
 #include "store/Query.h"
@@ -40,6 +41,11 @@ class Handbook {
   void OpenDatabase();
   // Commits what is open and disconnects; for the ways the program ends. Never throws.
   void CloseDatabase();
+  // After OpenDatabase: the search index of the handbook file, in the user's cache folder, is
+  // opened or built on its own thread and from then on brought in step after every commit.
+  void StartSearchIndex();
+  // The handbook file (UTF-8 path).
+  std::string DatabaseFile() const;
 
   // Headword, origin and description last parsed by an editorial tool (Windows-1251); they
   // pre-fill the editor when an article is added.
@@ -101,6 +107,9 @@ class Handbook {
   store::Query IBQuery4{IBDatabase1};
   // Single statements that return no rows: added articles, applied updates.
   store::SqlExecutor IBSQL1{IBDatabase1};
+
+  // Suggestions as the reader types; derived from the database, never written back.
+  search::SearchIndex SearchIndex;
 
   // The one client of the run for the producer's server: its cookies and headers stay.
   exchange::HttpClient IdHTTP1;

@@ -15,14 +15,16 @@ from pathlib import Path
 LAYERS = {
     "text": [],
     "store": ["text"],
+    # The search index: a derived copy of the handbook's text, on a thread of its own.
+    "search": ["text", "store"],
     "platform": ["text"],
     "exchange": ["text", "store", "platform"],
     "tools": ["text", "store"],
-    "core": ["text", "store", "platform", "exchange", "tools"],
+    "core": ["text", "store", "search", "platform", "exchange", "tools"],
     "widgets": ["text"],
-    "cards": ["text", "store", "platform", "core", "widgets"],
-    "browse": ["text", "store", "platform", "core", "widgets", "cards"],
-    "app": ["text", "store", "platform", "exchange", "tools", "core", "widgets", "cards", "browse"],
+    "cards": ["text", "store", "search", "platform", "core", "widgets"],
+    "browse": ["text", "store", "search", "platform", "core", "widgets", "cards"],
+    "app": ["text", "store", "search", "platform", "exchange", "tools", "core", "widgets", "cards", "browse"],
     # korvand-producer, the producer's server and the editors' commands.
     "producer": ["text", "store", "platform", "exchange"],
     # handbook-makedb, the database maker.

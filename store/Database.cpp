@@ -15,6 +15,11 @@ struct Database::Impl {
   Firebird::IAttachment* attachment = nullptr;
   Firebird::ITransaction* transaction = nullptr;
   std::vector<DatabaseClient*> clients;
+  std::function<void()> commitObserver;
+
+  void TellCommitted() const {
+    if (commitObserver) commitObserver();
+  }
 
   void TellClients(void (DatabaseClient::*event)()) {
     for (DatabaseClient* client : std::vector(clients)) (client->*event)();
@@ -136,7 +141,13 @@ bool Database::IsOpen() const { return impl_->attachment != nullptr; }
 
 bool Database::InTransaction() const { return impl_->transaction != nullptr; }
 
-void Database::Commit() { impl_->End(true); }
+void Database::Commit() {
+  const bool active = impl_->transaction != nullptr;
+  impl_->End(true);
+  if (active) impl_->TellCommitted();
+}
+
+void Database::SetCommitObserver(std::function<void()> observer) { impl_->commitObserver = std::move(observer); }
 
 void Database::Rollback() { impl_->End(false); }
 
@@ -144,6 +155,7 @@ void Database::CommitRetaining() {
   if (!impl_->transaction) return;
   fb::Status status;
   fb::Guarded([&] { impl_->transaction->commitRetaining(&status); });
+  impl_->TellCommitted();
 }
 
 }  // namespace store

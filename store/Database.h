@@ -9,6 +9,7 @@
 // Database names are file-system paths (UTF-8 on Linux), optionally with a server prefix such as
 // "localhost:". A plain path is attached strictly through the embedded engine, so that a server
 // prefix is the only way to reach a server. The database must outlive the queries made on it.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -45,6 +46,9 @@ class Database {
   void Commit();
   void CommitRetaining();
   void Rollback();
+  // Called after each Commit or CommitRetaining that ended a transaction's work successfully (not
+  // for the commit of Close): whatever mirrors the database learns that it changed.
+  void SetCommitObserver(std::function<void()> observer);
 
   struct Impl;
 

@@ -8,13 +8,15 @@
 #include "text/Cp1251.h"
 
 namespace store {
+
+bool HeldByAnotherProcess(const DatabaseError& error) { return error.HasCode(isc_already_opened); }
 namespace {
 
 // Why the embedded engine could not open the file (Windows-1251), in plain words where the codes
 // tell the cause; empty when only the engine's own text does.
 std::string Reason(const DatabaseError& error) {
   // Another process holds the file: the engine locks it for its own process only.
-  if (error.HasCode(isc_already_opened)) return text::Utf8ToCp1251("справочник уже открыт в другом окне программы");
+  if (HeldByAnotherProcess(error)) return text::Utf8ToCp1251("справочник уже открыт в другом окне программы");
   if (error.HasCode(isc_io_open_err) && error.HasSystemCode(ENOENT)) return text::Utf8ToCp1251("файл не найден");
   // The engine opens a file it may only read, then refuses to work on it.
   if (error.HasCode(isc_no_priv)) return text::Utf8ToCp1251("нет права на запись в файл");

@@ -22,6 +22,10 @@ std::string OpenFailureText(const std::string& path, const DatabaseError& error)
 // "Через локальный сервер базы данных тоже не удалось:" and, on the next line, the engine's text.
 std::string SecondAttemptText(const DatabaseError& error);
 
+// Whether the attach failed because another process (a running copy of the program) holds the
+// file: the embedded engine locks it for one process.
+bool HeldByAnotherProcess(const DatabaseError& error);
+
 // The program's page cache, in pages of 8 KB. A category is listed in headword order through the
 // index, and its rows lie scattered over all of the table's row pages (terms arrive in key order,
 // the categories mixed): with the engine's default of 2,048 pages the biggest category of a

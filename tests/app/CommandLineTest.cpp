@@ -4,11 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "tests/support/Processes.h"
 
 namespace {
 
@@ -68,29 +69,13 @@ void ExpectRussianLines(const std::string& text) {
   }
 }
 
-struct ProgramRun {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
+using ProgramRun = testing_support::CommandRun;
 
 // The program itself with no display at all, as from a terminal without one.
 ProgramRun RunProgram(const std::string& arguments) {
-  const std::string errFile = testing::TempDir() + "korvand-command-line.err";
-  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" KORVAND_EXECUTABLE "' " +
-                              arguments + " 2>'" + errFile + "'";
-  ProgramRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, n);
-  const int status = pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  if (FILE* err = std::fopen(errFile.c_str(), "r")) {
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, err)) > 0;) run.err.append(buffer, n);
-    std::fclose(err);
-  }
-  return run;
+  return testing_support::RunShellCommand(
+      "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" KORVAND_EXECUTABLE "' " + arguments,
+      testing::TempDir() + "korvand-command-line.err");
 }
 
 TEST(Program, HelpAndVersionPrintAndEndWithoutADisplay) {

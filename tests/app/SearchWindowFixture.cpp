@@ -14,6 +14,13 @@
 
 namespace app_tests {
 
+std::vector<std::string> ThreeCategoryHandbook() {
+  return {SectionLine(0, "Общие термины"), SectionLine(1, "Кардиология"), SectionLine(2, "Инфекции"),
+          Term(1, "Анемия", 0), Term(2, "Гастрит", 0, "греч. gaster - желудок"), Term(3, "Кардиалгия", 0),
+          Term(4, "Тахикардия", 1), Term(5, "Брадикардия", 1), Term(6, "Аритмия", 1),
+          Term(7, "Эндокардит", 2), Term(8, "Тиф", 2)};
+}
+
 void SearchWindowTest::Click(QWidget& widget, QPoint at, bool twice) {
   std::vector<QEvent::Type> events{QEvent::MouseButtonPress, QEvent::MouseButtonRelease};
   if (twice) events.insert(events.end(), {QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease});

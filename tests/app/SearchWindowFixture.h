@@ -17,6 +17,9 @@ struct SearchEntry {
   bool operator==(const SearchEntry&) const = default;
 };
 
+// Eight terms in three categories: "Кард" in four headwords of all three, one origin.
+std::vector<std::string> ThreeCategoryHandbook();
+
 class SearchWindowTest : public MainWindowTest {
  protected:
   SearchWindowTest();

@@ -142,3 +142,32 @@ TEST_F(TransactionTest, OpeningAMissingFileFailsWithTheServersMessage) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whatever mirrors the database (the search index) hears of every commit that ended work, and of
+// nothing else.
+TEST_F(TransactionTest, TheCommitObserverHearsCommitsOnly) {
+  int heard = 0;
+  {
+    store::Database database;
+    database.SetCommitObserver([&heard] { ++heard; });
+    database.Open(file_.string());
+    database.Commit();  // no transaction: nothing ended
+    EXPECT_EQ(heard, 0);
+    Execute(database, "update EUPHEMIZMS set ETIOLOGY = \"a\"");
+    database.CommitRetaining();
+    EXPECT_EQ(heard, 1);
+    Execute(database, "update EUPHEMIZMS set ETIOLOGY = \"b\"");
+    database.Commit();
+    EXPECT_EQ(heard, 2);
+    Execute(database, "update EUPHEMIZMS set ETIOLOGY = \"c\"");
+    database.Rollback();
+    EXPECT_EQ(heard, 2);
+    Execute(database, "update EUPHEMIZMS set ETIOLOGY = \"d\"");
+  }
+  // Closing commits without telling: the program ends then.
+  EXPECT_EQ(heard, 2);
+}
+
+}  // namespace

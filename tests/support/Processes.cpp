@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <thread>
 #include <utility>
 
@@ -42,6 +43,31 @@ int EndProcess(pid_t pid, int signal, std::chrono::milliseconds patience) {
   int status = 0;
   waitpid(pid, &status, 0);
   return ExitCode(status);
+}
+
+namespace {
+
+std::string ReadAll(FILE* stream) {
+  std::string all;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, stream)) > 0;) all.append(buffer, n);
+  return all;
+}
+
+}  // namespace
+
+CommandRun RunShellCommand(const std::string& command, const std::string& errFile) {
+  CommandRun run;
+  FILE* pipe = popen((command + " 2>'" + errFile + "'").c_str(), "r");
+  if (!pipe) return run;
+  run.out = ReadAll(pipe);
+  const int status = pclose(pipe);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (FILE* err = std::fopen(errFile.c_str(), "r")) {
+    run.err = ReadAll(err);
+    std::fclose(err);
+  }
+  return run;
 }
 
 }  // namespace testing_support

@@ -27,6 +27,14 @@ class SpawnArguments {
   std::vector<char*> envp_;
 };
 
+// A shell command's exit code and what it wrote; its error stream goes through `errFile`.
+struct CommandRun {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+CommandRun RunShellCommand(const std::string& command, const std::string& errFile);
+
 // Sends `signal` (none when 0), waits up to `patience` for the child to end and kills it after
 // that. Returns its exit code; 128 + the signal's number when a signal ended it.
 int EndProcess(pid_t pid, int signal, std::chrono::milliseconds patience);

@@ -1,0 +1,91 @@
+#include "search/IndexDocument.h"
+
+#include <charconv>
+
+#include "search/ArticleText.h"
+#include "search/SearchText.h"
+#include "search/WordForms.h"
+#include "text/KorStrUtils.h"
+
+namespace search {
+namespace {
+
+constexpr char kSeparator = '\x1f';
+
+std::int32_t Number(const std::string& digits) {
+  std::int32_t value = 0;
+  std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  return value;
+}
+
+// Words of one or two letters (prepositions, conjunctions, numbers) find nothing worth showing.
+void AddStems(Xapian::Document& document, const std::string& text, const char* prefix, const WordForms& forms) {
+  for (const TextWord& word : SplitWords(text))
+    if (word.text.size() >= 3) document.add_term(CutTerm(prefix + forms.Stem(word.text)));
+}
+
+}  // namespace
+
+std::string KeyTerm(std::int32_t key) { return "Q" + std::to_string(key); }
+
+std::string CutTerm(std::string term) {
+  if (term.size() <= kLongestTerm) return term;
+  // Never cut a UTF-8 character in two.
+  std::size_t end = kLongestTerm;
+  while (end > 0 && (static_cast<unsigned char>(term[end]) & 0xC0) == 0x80) --end;
+  term.resize(end);
+  return term;
+}
+
+Xapian::Document MakeDocument(const store::TermRecord& term, const std::string& version, const WordForms& forms) {
+  IndexedTerm indexed{term.euphUid, text::TrimTrailingBlanks(term.euphemizm), text::TrimTrailingBlanks(term.etiology),
+                      ArticleText(term.description), term.sectionUid};
+  Xapian::Document document;
+  document.add_boolean_term(KeyTerm(term.euphUid));
+  const std::string headword = NormalizeHeadword(indexed.headword);
+  const std::string headwordUtf8 = forms.Plain(headword);
+  document.add_boolean_term(CutTerm("H" + headwordUtf8));
+  for (std::size_t letters = 1; letters <= kFirstLettersTerms && letters <= headword.size(); ++letters)
+    document.add_boolean_term("F" + forms.Plain(headword.substr(0, letters)));
+  std::string stems;
+  for (const TextWord& word : SplitWords(headword)) {
+    document.add_term(CutTerm("W" + forms.Plain(word.text)));
+    const std::string stem = forms.Stem(word.text);
+    document.add_term(CutTerm("S" + stem));
+    stems += (stems.empty() ? "" : " ") + stem;
+  }
+  document.add_boolean_term(CutTerm("E" + stems));
+  AddStems(document, indexed.origin, "O", forms);
+  AddStems(document, indexed.text, "B", forms);
+  document.add_value(slot::kHeadword, headwordUtf8);
+  document.add_value(slot::kSection, std::to_string(term.sectionUid));
+  document.add_value(slot::kVersion, version);
+  document.set_data(std::to_string(term.euphUid) + kSeparator + std::to_string(term.sectionUid) + kSeparator +
+                    indexed.headword + kSeparator + indexed.origin + kSeparator + indexed.text);
+  return document;
+}
+
+IndexedTerm ReadDocument(const Xapian::Document& document) {
+  const std::string data = document.get_data();
+  std::string parts[5];
+  std::size_t at = 0;
+  for (int i = 0; i < 5; ++i) {
+    const std::size_t end = i == 4 ? data.size() : data.find(kSeparator, at);
+    if (end == std::string::npos) break;
+    parts[i] = data.substr(at, end - at);
+    at = end + 1;
+  }
+  return {Number(parts[0]), parts[2], parts[3], parts[4], Number(parts[1])};
+}
+
+std::vector<std::string> SpellingWords(const IndexedTerm& term, const WordForms& forms) {
+  std::vector<std::string> words;
+  // Headwords and origins only: the articles' words would make the spelling data several times
+  // bigger and slower to build, and readers type headwords.
+  for (const std::string* field : {&term.headword, &term.origin})
+    for (const TextWord& word : SplitWords(*field))
+      if (word.text.size() >= 4) words.push_back(forms.Plain(word.text));
+  return words;
+}
+
+}  // namespace search

@@ -1,0 +1,49 @@
+#pragma once
+// One term of the handbook as a document of the index, and back.
+//
+// Terms (prefix + UTF-8): Q key; H the whole normalised headword; E the headword's word stems
+// joined by blanks; F the headword's first 1 to 3 letters; W and S each headword word and stem;
+// O origin stems; B article stems (no positions: a phrase is checked in the stored text). Values: the normalised headword
+// (for order and the prefix test), the section, the record version. The data holds headword,
+// origin, article text and section, Windows-1251, for snippets and for showing an article
+// without the handbook.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <xapian.h>
+
+#include "store/Records.h"
+
+namespace search {
+
+class WordForms;
+
+namespace slot {
+inline constexpr Xapian::valueno kHeadword = 0;
+inline constexpr Xapian::valueno kSection = 1;
+inline constexpr Xapian::valueno kVersion = 2;
+}  // namespace slot
+
+inline constexpr std::size_t kFirstLettersTerms = 3;
+// Xapian refuses terms above 245 bytes.
+inline constexpr std::size_t kLongestTerm = 240;
+
+std::string KeyTerm(std::int32_t key);
+std::string CutTerm(std::string term);
+
+struct IndexedTerm {
+  std::int32_t key = 0;
+  std::string headword;  // Windows-1251, as stored without trailing blanks
+  std::string origin;
+  std::string text;  // the article as plain text
+  std::int32_t section = 0;
+};
+
+// `version` is the row's record version when it was read.
+Xapian::Document MakeDocument(const store::TermRecord& term, const std::string& version, const WordForms& forms);
+IndexedTerm ReadDocument(const Xapian::Document& document);
+// The words a document gave the spelling data (UTF-8).
+std::vector<std::string> SpellingWords(const IndexedTerm& term, const WordForms& forms);
+
+}  // namespace search

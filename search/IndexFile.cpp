@@ -1,0 +1,50 @@
+#include "search/IndexFile.h"
+
+#include "search/IndexLocation.h"
+
+namespace search {
+namespace {
+
+constexpr const char* kFormatKey = "format";
+
+Xapian::WritableDatabase MakeAnew(const std::filesystem::path& folder) {
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+  std::filesystem::create_directories(folder);
+  Xapian::WritableDatabase index(folder.string(), Xapian::DB_CREATE_OR_OVERWRITE | Xapian::DB_BACKEND_GLASS);
+  index.set_metadata(kFormatKey, kIndexFormat);
+  index.commit();
+  return index;
+}
+
+}  // namespace
+
+void CompactIndex(Xapian::WritableDatabase& index, const std::filesystem::path& folder) {
+  index.commit();
+  index.close();
+  const std::filesystem::path compact = folder.string() + ".compact";
+  const std::filesystem::path old = folder.string() + ".old";
+  std::error_code ignored;
+  std::filesystem::remove_all(compact, ignored);
+  std::filesystem::remove_all(old, ignored);
+  Xapian::Database(folder.string()).compact(compact.string());
+  std::filesystem::rename(folder, old);
+  std::filesystem::rename(compact, folder);
+  std::filesystem::remove_all(old, ignored);
+  index = Xapian::WritableDatabase(folder.string(), Xapian::DB_OPEN);
+}
+
+Xapian::WritableDatabase OpenIndexForWriting(const std::filesystem::path& folder) {
+  if (!std::filesystem::exists(folder / "iamglass")) return MakeAnew(folder);
+  try {
+    Xapian::WritableDatabase index(folder.string(), Xapian::DB_OPEN);
+    if (index.get_metadata(kFormatKey) == kIndexFormat) return index;
+  } catch (const Xapian::DatabaseLockError&) {
+    throw;
+  } catch (const Xapian::Error&) {
+    // Damaged or unreadable: it is only a copy.
+  }
+  return MakeAnew(folder);
+}
+
+}  // namespace search

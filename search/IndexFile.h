@@ -1,0 +1,18 @@
+#pragma once
+// Opens a handbook's index for writing, making it anew when it is missing, damaged or of another
+// format. A lock held by another writer is passed on as Xapian::DatabaseLockError.
+#include <filesystem>
+
+#include <xapian.h>
+
+namespace search {
+
+Xapian::WritableDatabase OpenIndexForWriting(const std::filesystem::path& folder);
+
+// Terms changed in one pass past which the index is written anew tightly: a build leaves its
+// tables half full, and a compact copy takes about half the room on disk and in the cache.
+inline constexpr std::size_t kCompactAfter = 5000;
+// Replaces the index in `folder` with a compact copy and opens that for writing into `index`.
+void CompactIndex(Xapian::WritableDatabase& index, const std::filesystem::path& folder);
+
+}  // namespace search

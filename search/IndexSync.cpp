@@ -1,0 +1,177 @@
+#include "search/IndexSync.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string>
+
+#include "search/IndexDocument.h"
+#include "store/Database.h"
+#include "store/Query.h"
+#include "store/Records.h"
+
+namespace search {
+namespace {
+
+constexpr const char* kVersionsPage =
+    "select EUPH_UID, cast(RDB$RECORD_VERSION as varchar(20)) as RV from EUPHEMIZMS "
+    "where EUPH_UID > ? order by EUPH_UID rows 10000";
+constexpr const char* kTermsPage =
+    "select EUPH_UID, EUPHEMIZM, ETIOLOGY, DESCRIPTION, SECTION_UID, CHANGED, "
+    "cast(RDB$RECORD_VERSION as varchar(20)) as RV from EUPHEMIZMS where EUPH_UID > ? order by EUPH_UID rows 500";
+constexpr const char* kOneTerm =
+    "select EUPH_UID, EUPHEMIZM, ETIOLOGY, DESCRIPTION, SECTION_UID, CHANGED, "
+    "cast(RDB$RECORD_VERSION as varchar(20)) as RV from EUPHEMIZMS where EUPH_UID = ?";
+constexpr const char* kSections = "select SECTION_UID, SECTION_NAME from SECTIONS";
+// Below every key: EUPH_UID is a 32-bit integer.
+constexpr const char* kBeforeFirstKey = "-2147483648";
+// Past this many changed terms, reading them page by page beats looking each up.
+constexpr std::size_t kLookUpAtMost = 200;
+// Written out every so many documents, so that a first build's memory stays small.
+constexpr std::size_t kCommitEvery = 2000;
+
+std::int64_t ParseInteger(std::string_view digits) {
+  std::int64_t value = 0;
+  std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  return value;
+}
+
+std::string VersionValue(std::int32_t key, std::string_view version) {
+  return std::to_string(key) + ":" + std::string(version);
+}
+
+}  // namespace
+
+IndexSync::IndexSync(Xapian::WritableDatabase& index, const WordForms& forms, const std::atomic<bool>& stop)
+    : index_(index), forms_(forms), stop_(stop) {}
+
+void IndexSync::ThrowIfStopped() const {
+  if (stop_) throw Stopped{};
+}
+
+std::size_t IndexSync::Run(store::Database& handbook) {
+  if (!loaded_) LoadIndexVersions();
+  std::vector<KeyVersion> current = ReadHandbookVersions(handbook);
+  std::vector<std::int32_t> changed;
+  std::vector<std::int32_t> dropped;
+  auto known = indexed_.begin();
+  for (const KeyVersion& row : current) {
+    while (known != indexed_.end() && known->first < row.first) dropped.push_back((known++)->first);
+    if (known != indexed_.end() && known->first == row.first) {
+      if (known->second != row.second) changed.push_back(row.first);
+      ++known;
+    } else {
+      changed.push_back(row.first);
+    }
+  }
+  for (; known != indexed_.end(); ++known) dropped.push_back(known->first);
+
+  CopySections(handbook);
+  for (const std::int32_t key : dropped) Drop(key);
+  Index(handbook, changed);
+  if (handbook.InTransaction()) handbook.Commit();
+  CommitNow();
+  indexed_ = std::move(current);
+  return changed.size() + dropped.size();
+}
+
+std::vector<IndexSync::KeyVersion> IndexSync::ReadHandbookVersions(store::Database& handbook) const {
+  std::vector<KeyVersion> versions;
+  store::Query page(handbook);
+  page.SetSQL(kVersionsPage);
+  std::string after = kBeforeFirstKey;
+  for (;;) {
+    ThrowIfStopped();
+    page.Open({after});
+    if (page.RecordCount() == 0) break;
+    for (page.First(); !page.Eof(); page.Next())
+      versions.emplace_back(page.FieldByName("EUPH_UID").AsInteger(), ParseInteger(page.FieldByName("RV").AsView()));
+    after = std::to_string(versions.back().first);
+    page.Close();
+  }
+  return versions;
+}
+
+void IndexSync::LoadIndexVersions() {
+  indexed_.clear();
+  for (auto value = index_.valuestream_begin(slot::kVersion); value != index_.valuestream_end(slot::kVersion);
+       ++value) {
+    const std::string text = *value;
+    const std::size_t colon = text.find(':');
+    if (colon == std::string::npos) continue;
+    indexed_.emplace_back(static_cast<std::int32_t>(ParseInteger(text.substr(0, colon))),
+                          ParseInteger(std::string_view(text).substr(colon + 1)));
+  }
+  std::sort(indexed_.begin(), indexed_.end());
+  loaded_ = true;
+}
+
+void IndexSync::CopySections(store::Database& handbook) {
+  store::Query sections(handbook);
+  sections.SetSQL(kSections);
+  sections.Open();
+  for (sections.First(); !sections.Eof(); sections.Next()) {
+    const store::SectionRecord section = store::ReadSectionRecord(sections);
+    const std::string name = "section:" + std::to_string(section.sectionUid);
+    if (index_.get_metadata(name) != section.sectionName) index_.set_metadata(name, section.sectionName);
+  }
+}
+
+void IndexSync::Index(store::Database& handbook, const std::vector<std::int32_t>& changed) {
+  if (changed.empty()) return;
+  store::Query rows(handbook);
+  rows.SetBlobsWithRows(true);
+  const auto indexRow = [&] {
+    const store::TermRecord term = store::ReadTermRecord(rows);
+    const std::string version(rows.FieldByName("RV").AsView());
+    Xapian::Document document = MakeDocument(term, VersionValue(term.euphUid, version), forms_);
+    Replace(document, term.euphUid);
+  };
+  if (changed.size() <= kLookUpAtMost) {
+    rows.SetSQL(kOneTerm);
+    for (const std::int32_t key : changed) {
+      ThrowIfStopped();
+      rows.Open({std::to_string(key)});
+      if (rows.RecordCount() == 1) indexRow();
+      rows.Close();
+    }
+    return;
+  }
+  rows.SetSQL(kTermsPage);
+  std::string after = kBeforeFirstKey;
+  for (;;) {
+    ThrowIfStopped();
+    rows.Open({after});
+    if (rows.RecordCount() == 0) break;
+    for (rows.First(); !rows.Eof(); rows.Next()) {
+      const std::int32_t key = rows.FieldByName("EUPH_UID").AsInteger();
+      if (std::binary_search(changed.begin(), changed.end(), key)) indexRow();
+      after = std::to_string(key);
+    }
+    rows.Close();
+  }
+}
+
+void IndexSync::Replace(const Xapian::Document& document, std::int32_t key) {
+  const std::string keyTerm = KeyTerm(key);
+  if (index_.term_exists(keyTerm)) Drop(key);
+  index_.replace_document(keyTerm, document);
+  for (const std::string& word : SpellingWords(ReadDocument(document), forms_)) index_.add_spelling(word);
+  if (++pending_ >= kCommitEvery) CommitNow();
+}
+
+void IndexSync::Drop(std::int32_t key) {
+  const std::string keyTerm = KeyTerm(key);
+  const Xapian::PostingIterator posting = index_.postlist_begin(keyTerm);
+  if (posting == index_.postlist_end(keyTerm)) return;
+  const IndexedTerm old = ReadDocument(index_.get_document(*posting));
+  for (const std::string& word : SpellingWords(old, forms_)) index_.remove_spelling(word);
+  index_.delete_document(keyTerm);
+  if (++pending_ >= kCommitEvery) CommitNow();
+}
+
+void IndexSync::CommitNow() {
+  index_.commit();
+  pending_ = 0;
+}
+
+}  // namespace search

@@ -1,0 +1,219 @@
+#include "search/TermFinder.h"
+
+#include <algorithm>
+
+#include "search/ArticleSnippet.h"
+#include "search/IndexDocument.h"
+#include "search/SearchText.h"
+#include "search/TypingVariants.h"
+#include "text/Cp1251.h"
+
+namespace search {
+namespace {
+
+// How many index words a word still being typed may stand for.
+constexpr Xapian::termcount kWordStartExpansion = 60;
+bool TermExists(const Xapian::Database& index, const std::string& term) { return index.term_exists(term); }
+
+bool SomeTermBegins(const Xapian::Database& index, const std::string& prefix) {
+  const Xapian::TermIterator first = index.allterms_begin(prefix);
+  return first != index.allterms_end(prefix);
+}
+
+std::size_t Letters(const std::string& utf8) {
+  return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+}  // namespace
+
+TermFinder::TermFinder(const Xapian::Database& index, text::TTransliterator* transliterator)
+    : index_(index), transliterator_(transliterator) {}
+
+std::vector<SearchHit> TermFinder::Find(std::string_view cp1251, std::size_t limit) {
+  if (limit == 0 || NormalizeHeadword(cp1251).empty()) return {};
+  const std::vector<std::string> variants = TypingVariants(cp1251, transliterator_);
+  std::vector<Reading> readings;
+  for (const std::string& variant : variants) readings.push_back(Read(variant));
+  std::vector<Found> found;
+  Collect(readings, limit, found);
+  // A mended spelling is a guess: whatever the text finds as it was typed (or transliterated, or
+  // in the other layout) comes first, and only a list not yet full asks for one.
+  std::vector<Reading> mended;
+  if (found.size() < limit)
+    for (const std::string& variant : variants)
+      if (const std::string mendedVariant = Mended(variant); !mendedVariant.empty()) mended.push_back(Read(mendedVariant));
+  Collect(mended, limit, found);
+
+  std::vector<SearchHit> hits;
+  for (const Found& each : found) {
+    const Xapian::Document document = index_.get_document(each.document);
+    SearchHit hit = MakeHit(document, each.place);
+    if (each.place == HitPlace::ArticlePhrase || each.place == HitPlace::ArticleWords) {
+      std::vector<std::string> stems;
+      for (const std::string& word : each.reading->words) stems.push_back(forms_.Stem(word));
+      hit.snippet = ArticleSnippet(ReadDocument(document).text, stems, forms_.Plain(each.reading->words.back()), forms_);
+    }
+    hits.push_back(std::move(hit));
+  }
+  return hits;
+}
+
+std::vector<SearchHit> TermFinder::SameHeadword(std::string_view cp1251) {
+  Xapian::Enquire enquire(index_);
+  enquire.set_query(Xapian::Query(CutTerm("H" + forms_.Plain(NormalizeHeadword(cp1251)))));
+  enquire.set_sort_by_value_then_relevance(slot::kHeadword, false);
+  std::vector<SearchHit> hits;
+  const Xapian::MSet matches = enquire.get_mset(0, index_.get_doccount());
+  for (auto match = matches.begin(); match != matches.end(); ++match)
+    hits.push_back(MakeHit(match.get_document(), HitPlace::Headword));
+  return hits;
+}
+
+std::optional<IndexedTerm> TermFinder::StoredTerm(std::int32_t key) const {
+  const std::string keyTerm = KeyTerm(key);
+  const Xapian::PostingIterator posting = index_.postlist_begin(keyTerm);
+  if (posting == index_.postlist_end(keyTerm)) return std::nullopt;
+  return ReadDocument(index_.get_document(*posting));
+}
+
+TermFinder::Reading TermFinder::Read(const std::string& variant) const {
+  Reading reading{NormalizeHeadword(variant), {}};
+  for (const TextWord& word : SplitWords(reading.headword)) reading.words.push_back(word.text);
+  return reading;
+}
+
+// Place by place, each reading in turn, until `limit` different terms are found.
+void TermFinder::Collect(const std::vector<Reading>& readings, std::size_t limit, std::vector<Found>& found) const {
+  for (const HitPlace place : {HitPlace::Headword, HitPlace::HeadwordForm, HitPlace::HeadwordStart,
+                               HitPlace::HeadwordWords, HitPlace::Origin, HitPlace::ArticlePhrase,
+                               HitPlace::ArticleWords}) {
+    for (const Reading& reading : readings) {
+      if (found.size() >= limit) return;
+      const std::optional<Xapian::Query> query = PlaceQuery(place, reading);
+      if (!query) continue;
+      Xapian::Enquire enquire(index_);
+      enquire.set_query(*query);
+      // Headword places in the order of the headwords; text places by relevance.
+      if (place <= HitPlace::HeadwordStart) enquire.set_sort_by_value_then_relevance(slot::kHeadword, false);
+      // Those found already may come again: ask for as many more; a phrase is checked in the
+      // stored text of the articles that hold all its words.
+      const bool phrase = place == HitPlace::ArticlePhrase && reading.words.size() > 1;
+      const Xapian::MSet matches = enquire.get_mset(0, static_cast<Xapian::doccount>(phrase ? limit * 3 : limit));
+      for (auto match = matches.begin(); match != matches.end() && found.size() < limit; ++match) {
+        const Xapian::docid document = *match;
+        if (std::any_of(found.begin(), found.end(), [&](const Found& f) { return f.document == document; })) continue;
+        if (phrase && !HasPhrase(ReadDocument(match.get_document()).text, reading.words, forms_)) continue;
+        found.push_back({document, place, &reading});
+      }
+    }
+  }
+}
+
+std::optional<Xapian::Query> TermFinder::PlaceQuery(HitPlace place, const Reading& reading) const {
+  if (reading.headword.empty()) return std::nullopt;
+  const std::string headwordUtf8 = forms_.Plain(reading.headword);
+  // Origins and articles are indexed without their words of one or two letters.
+  std::vector<std::string> textWords;
+  for (const std::string& word : reading.words)
+    if (word.size() >= 3) textWords.push_back(word);
+  switch (place) {
+    case HitPlace::Headword:
+      return Xapian::Query(CutTerm("H" + headwordUtf8));
+    case HitPlace::HeadwordForm: {
+      std::string stems;
+      for (const std::string& word : reading.words) stems += (stems.empty() ? "" : " ") + forms_.Stem(word);
+      if (stems.empty()) return std::nullopt;
+      return Xapian::Query(CutTerm("E" + stems));
+    }
+    case HitPlace::HeadwordStart: {
+      // The first letters' term narrows, the stored headword decides.
+      const std::string firstLetters =
+          "F" + forms_.Plain(reading.headword.substr(0, std::min(reading.headword.size(), kFirstLettersTerms)));
+      return Xapian::Query(
+          Xapian::Query::OP_FILTER, Xapian::Query(firstLetters),
+          Xapian::Query(Xapian::Query::OP_VALUE_RANGE, slot::kHeadword, headwordUtf8, headwordUtf8 + "\xff"));
+    }
+    case HitPlace::HeadwordWords:
+      if (reading.words.empty()) return std::nullopt;
+      return WordsQuery(reading.words, "W", "S");
+    case HitPlace::Origin:
+      if (textWords.empty()) return std::nullopt;
+      return WordsQuery(textWords, "O", "O");
+    case HitPlace::ArticlePhrase:
+      if (textWords.empty()) return std::nullopt;
+      return WordsQuery(textWords, "B", "B");
+    case HitPlace::ArticleWords:
+      if (textWords.size() < 2) return std::nullopt;
+      return WordsQuery(textWords, "B", "B");
+  }
+  return std::nullopt;
+}
+
+// Every word must be there (as itself or in another form); the last, which may still be being
+// typed, may also be the beginning of a word.
+Xapian::Query TermFinder::WordsQuery(const std::vector<std::string>& words, const char* plainPrefix,
+                                     const char* stemPrefix) const {
+  std::vector<Xapian::Query> parts;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string plain = CutTerm(plainPrefix + forms_.Plain(words[i]));
+    const std::string stem = CutTerm(stemPrefix + forms_.Stem(words[i]));
+    std::vector<Xapian::Query> forms{Xapian::Query(plain)};
+    if (stem != plain) forms.emplace_back(stem);
+    if (i + 1 == words.size())
+      forms.emplace_back(Xapian::Query::OP_WILDCARD, plain, kWordStartExpansion,
+                         Xapian::Query::WILDCARD_LIMIT_MOST_FREQUENT);
+    parts.emplace_back(Xapian::Query::OP_OR, forms.begin(), forms.end());
+  }
+  return Xapian::Query(Xapian::Query::OP_AND, parts.begin(), parts.end());
+}
+
+std::string TermFinder::MendedWord(const std::string& word) const {
+  const std::size_t letters = Letters(word);
+  if (letters < 4) return {};
+  const unsigned mistakes = letters <= 5 ? 1 : 2;
+  const std::string mended = index_.get_spelling_suggestion(word, mistakes);
+  return mended == word ? std::string() : mended;
+}
+
+bool TermFinder::Known(const std::string& word, bool last) const {
+  const std::string plain = forms_.Plain(word);
+  const std::string stem = forms_.Stem(word);
+  for (const char* prefix : {"W", "S", "O", "B"}) {
+    if (TermExists(index_, prefix + plain) || TermExists(index_, prefix + stem)) return true;
+    if (last && SomeTermBegins(index_, prefix + plain)) return true;
+  }
+  return false;
+}
+
+// The variant with each word the index does not know replaced by the spelling data's nearest
+// word; empty when nothing was mended.
+std::string TermFinder::Mended(const std::string& variant) const {
+  const std::vector<TextWord> words = SplitWords(NormalizeHeadword(variant));
+  std::string mended;
+  bool changed = false;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    std::string word = words[i].text;
+    if (!Known(word, i + 1 == words.size())) {
+      const std::string suggestion = MendedWord(forms_.Plain(word));
+      if (!suggestion.empty()) {
+        word = text::Utf8ToCp1251(suggestion);
+        changed = true;
+      }
+    }
+    mended += (mended.empty() ? "" : " ") + word;
+  }
+  return changed ? mended : std::string();
+}
+
+SearchHit TermFinder::MakeHit(const Xapian::Document& document, HitPlace place) const {
+  const IndexedTerm term = ReadDocument(document);
+  SearchHit hit;
+  hit.key = term.key;
+  hit.section = term.section;
+  hit.headword = term.headword;
+  hit.category = index_.get_metadata("section:" + std::to_string(term.section));
+  hit.place = place;
+  return hit;
+}
+
+}  // namespace search

@@ -1,0 +1,125 @@
+// --find and --show: the search index's answers in a terminal without a display, on the handbook
+// beside the program, also while another process holds it; their arguments checked.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "store/Database.h"
+#include "tests/support/HandbookDatabase.h"
+#include "tests/support/Processes.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using Action = app::CommandLine::Action;
+
+TEST(FindCommandLine, ReadsTextAndLimitAndRefusesAnythingElse) {
+  struct Case {
+    std::vector<std::string> arguments;
+    Action action;
+    std::string text;
+    int limit;
+  } cases[] = {
+      {{"--find", "gastrit"}, Action::Find, "gastrit", 20},
+      {{"--find", "отёк", "--limit", "5"}, Action::Find, "отёк", 5},
+      {{"--limit", "1000", "--find", "a b"}, Action::Find, "a b", 1000},
+      {{"--show", "Гастрит"}, Action::Show, "Гастрит", 20},
+      {{"--find", "x", "--limit", "0"}, Action::Mistake, "", 0},
+      {{"--find", "x", "--limit", "1001"}, Action::Mistake, "", 0},
+      {{"--find", "x", "--limit", "5x"}, Action::Mistake, "", 0},
+      {{"--find", "x", "--limit", "-3"}, Action::Mistake, "", 0},
+      {{"--find", "x", "--limit"}, Action::Mistake, "", 0},
+      {{"--find"}, Action::Mistake, "", 0},
+      {{"--show", "x", "--limit", "3"}, Action::Mistake, "", 0},
+      {{"--find", "a", "--show", "b"}, Action::Mistake, "", 0},
+      {{"--find", "a", "--editor-tools"}, Action::Mistake, "", 0},
+      {{"--limit", "3"}, Action::Mistake, "", 0},
+  };
+  for (const Case& c : cases) {
+    const app::CommandLine line = app::ParseCommandLine(c.arguments);
+    std::string shown;
+    for (const std::string& argument : c.arguments) shown += argument + " ";
+    EXPECT_EQ(line.action, c.action) << shown;
+    if (c.action == Action::Mistake) {
+      EXPECT_TRUE(line.lookupMistake) << shown;
+      continue;
+    }
+    EXPECT_EQ(line.lookupText, c.text) << shown;
+    EXPECT_EQ(line.limit, c.limit) << shown;
+  }
+}
+
+using testing_support::CommandRun;
+
+class FindCommand : public ::testing::Test {
+ protected:
+  FindCommand() {
+    std::filesystem::create_directories(program_ / "DB");
+    std::filesystem::copy_file(KORVAND_EXECUTABLE, program_ / "Korvand");
+    testing_support::MakeDemoHandbookDatabase(dir_, "demo.gdb");
+    std::filesystem::rename(dir_.path() / "demo.gdb", program_ / "DB" / "HANDBOOK.GDB");
+  }
+
+  // The copied program with no display, its own cache and data folders.
+  CommandRun Korvand(const std::string& arguments) const {
+    return testing_support::RunShellCommand(
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_CACHE_HOME='" + (dir_.path() / "cache").string() +
+            "' XDG_DATA_HOME='" + (dir_.path() / "data").string() + "' '" + (program_ / "Korvand").string() + "' " +
+            arguments,
+        (dir_.path() / "err").string());
+  }
+
+  std::filesystem::path Handbook() const { return program_ / "DB" / "HANDBOOK.GDB"; }
+
+  testing_support::TempDir dir_;
+  std::filesystem::path program_ = dir_.path() / "program";
+};
+
+TEST_F(FindCommand, PrintsRankedHitsAndArticlesInUtf8) {
+  const CommandRun layout = Korvand("--find ufcnhbn --limit 2");
+  EXPECT_EQ(layout.exitCode, 0) << layout.err;
+  EXPECT_EQ(layout.out.rfind("Гастрит\tГастроэнтерология\n", 0), 0u) << layout.out;
+  EXPECT_LE(std::count(layout.out.begin(), layout.out.end(), '\n'), 2);
+
+  const CommandRun phrase = Korvand("--find 'помутнение хрусталика'");
+  EXPECT_EQ(phrase.out.rfind("Катаракта\tОфтальмология\n", 0), 0u) << phrase.out;
+
+  const CommandRun show = Korvand("--show ОТЁК");
+  EXPECT_EQ(show.exitCode, 0) << show.err;
+  EXPECT_EQ(show.out.rfind("Отек\n", 0), 0u) << show.out;
+  EXPECT_NE(show.out.find("Избыточное накопление жидкости"), std::string::npos) << show.out;
+  EXPECT_NE(show.out.find("Категория: Общие термины\n"), std::string::npos) << show.out;
+
+  const CommandRun none = Korvand("--show 'Нет такого'");
+  EXPECT_EQ(none.exitCode, 1);
+  EXPECT_EQ(none.out, "");
+  EXPECT_EQ(none.err, "Статья «Нет такого» не найдена.\n");
+
+  const CommandRun wrong = Korvand("--find x --limit 0");
+  EXPECT_EQ(wrong.exitCode, 2);
+  EXPECT_NE(wrong.err.find("--find TEXT [--limit N] | --show HEADWORD"), std::string::npos) << wrong.err;
+}
+
+TEST_F(FindCommand, WhileAnotherProcessHoldsTheHandbookTheIndexAnswersOrItIsSaidWhy) {
+  {
+    // This process holds the file as the running program would: no index yet.
+    store::Database held;
+    held.Open(Handbook().string());
+    const CommandRun early = Korvand("--find отёк");
+    EXPECT_EQ(early.exitCode, 1);
+    EXPECT_NE(early.err.find("Справочник открыт программой Корванд"), std::string::npos) << early.err;
+  }
+  ASSERT_EQ(Korvand("--find отёк").exitCode, 0);
+  store::Database held;
+  held.Open(Handbook().string());
+  const CommandRun late = Korvand("--find отёк --limit 1");
+  EXPECT_EQ(late.exitCode, 0) << late.err;
+  EXPECT_EQ(late.out, "Отек\tОбщие термины\n");
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+// The index follows the handbook: a first build, then each kind of change found by the record
+// versions alone (also one made by another attachment, as isql-fb would), and an index that is
+// damaged or of another format is built anew.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include <xapian.h>
+
+#include "search/IndexFile.h"
+#include "search/IndexLocation.h"
+#include "store/Database.h"
+#include "store/SqlExecutor.h"
+#include "text/Cp1251.h"
+#include "tests/search/SearchTesting.h"
+#include "tests/support/HandbookDatabase.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using search_testing::Execute;
+using search_testing::Find;
+using search_testing::Headwords;
+using search_testing::SyncOnce;
+using Words = std::vector<std::string>;
+
+const std::vector<std::string> kLines = {
+    R"(insert into SECTIONS (SECTION_UID, SECTION_NAME) values (0, "Общие термины");)",
+    R"(insert into SECTIONS (SECTION_UID, SECTION_NAME) values (1, "Болезни органов пищеварения");)",
+    R"(insert into EUPHEMIZMS (EUPH_UID, EUPHEMIZM, ETIOLOGY, DESCRIPTION, SECTION_UID) values (1, "Гастрит", "греч. gaster – желудок", "Воспаление <b>слизистой</b> оболочки желудка.", 1);)",
+    R"(insert into EUPHEMIZMS (EUPH_UID, EUPHEMIZM, ETIOLOGY, DESCRIPTION, SECTION_UID) values (2, "Отек", "", "Избыточное накопление жидкости в тканях.", 0);)",
+    R"(insert into EUPHEMIZMS (EUPH_UID, EUPHEMIZM, ETIOLOGY, DESCRIPTION, SECTION_UID) values (3, "Язва желудка", "", "Дефект слизистой оболочки желудка.", 1);)",
+};
+
+class IndexSync : public ::testing::Test {
+ protected:
+  testing_support::TempDir dir;
+  std::filesystem::path handbook = testing_support::MakeHandbookDatabase(dir, kLines);
+  std::filesystem::path index = dir.path() / "index";
+};
+
+TEST_F(IndexSync, FirstBuildHoldsEveryTermWithItsCategory) {
+  EXPECT_EQ(SyncOnce(handbook, index), 3u);
+  const auto hits = Find(index, "гастрит");
+  ASSERT_FALSE(hits.empty());
+  EXPECT_EQ(hits[0].key, 1);
+  EXPECT_EQ(hits[0].section, 1);
+  EXPECT_EQ(search_testing::Headwords({hits[0]}), Words{"Гастрит"});
+  EXPECT_EQ(text::Cp1251ToUtf8(hits[0].category), "Болезни органов пищеварения");
+  // Nothing changed: nothing indexed again.
+  EXPECT_EQ(SyncOnce(handbook, index), 0u);
+}
+
+TEST_F(IndexSync, FollowsAddsEditsDeletesAndRenamedCategories) {
+  SyncOnce(handbook, index);
+  Execute(handbook, R"(insert into EUPHEMIZMS (EUPHEMIZM, ETIOLOGY, DESCRIPTION, SECTION_UID) values ("Катаракта", "", "Помутнение хрусталика.", 0))");
+  Execute(handbook, R"(update EUPHEMIZMS set EUPHEMIZM = "Отёк Квинке" where EUPH_UID = 2)");
+  Execute(handbook, R"(delete from EUPHEMIZMS where EUPH_UID = 3)");
+  Execute(handbook, R"(update SECTIONS set SECTION_NAME = "Пищеварение" where SECTION_UID = 1)");
+  EXPECT_EQ(SyncOnce(handbook, index), 3u);
+  EXPECT_EQ(Headwords(Find(index, "катаракта")), Words{"Катаракта"});
+  EXPECT_EQ(Headwords(Find(index, "отек квинке")), Words{"Отёк Квинке"});
+  EXPECT_TRUE(Find(index, "язва").empty());
+  EXPECT_EQ(text::Cp1251ToUtf8(Find(index, "гастрит").at(0).category), "Пищеварение");
+}
+
+TEST_F(IndexSync, AChangeOfTheArticleAloneIsSeen) {
+  SyncOnce(handbook, index);
+  EXPECT_TRUE(Find(index, "изжога").empty());
+  Execute(handbook, R"(update EUPHEMIZMS set DESCRIPTION = "Изжога и боль." where EUPH_UID = 1)");
+  EXPECT_EQ(SyncOnce(handbook, index), 1u);
+  EXPECT_EQ(Headwords(Find(index, "изжога")), Words{"Гастрит"});
+  // The old text is gone with its words.
+  EXPECT_TRUE(Find(index, "слизистой оболочки желудка").size() == 1u);
+}
+
+TEST_F(IndexSync, TwoEditsOfOneRowInOneRetainedTransactionAreBothSeen) {
+  SyncOnce(handbook, index);
+  store::Database writer;
+  writer.Open(handbook.string());
+  store::SqlExecutor statement(writer);
+  statement.SetSQL(text::Utf8ToCp1251(R"(update EUPHEMIZMS set EUPHEMIZM = "Гастрит острый" where EUPH_UID = 1)"));
+  statement.ExecQuery();
+  writer.CommitRetaining();
+  EXPECT_EQ(SyncOnce(handbook, index), 1u);
+  statement.SetSQL(text::Utf8ToCp1251(R"(update EUPHEMIZMS set EUPHEMIZM = "Гастрит хронический" where EUPH_UID = 1)"));
+  statement.ExecQuery();
+  writer.CommitRetaining();
+  EXPECT_EQ(SyncOnce(handbook, index), 1u);
+  EXPECT_EQ(Headwords(Find(index, "гастрит")), Words{"Гастрит хронический"});
+}
+
+TEST_F(IndexSync, DamagedOrOutdatedIndexIsBuiltAnew) {
+  SyncOnce(handbook, index);
+  for (const auto& entry : std::filesystem::directory_iterator(index))
+    if (entry.path().extension() == ".glass") std::ofstream(entry.path(), std::ios::trunc) << "not an index";
+  EXPECT_EQ(SyncOnce(handbook, index), 3u);
+  EXPECT_EQ(Headwords(Find(index, "отек")), Words{"Отек"});
+  {
+    Xapian::WritableDatabase writable(index.string());
+    writable.set_metadata("format", "korvand-search 0");
+    writable.commit();
+  }
+  EXPECT_EQ(SyncOnce(handbook, index), 3u);
+}
+
+TEST(IndexLocation, OneFolderPerHandbookFileInTheCacheFolder) {
+  testing_support::TempDir cache;
+  ::setenv("XDG_CACHE_HOME", cache.path().c_str(), 1);
+  const auto first = search::IndexFolderFor("/srv/a/DB/HANDBOOK.GDB");
+  const auto second = search::IndexFolderFor("/srv/b/DB/HANDBOOK.GDB");
+  EXPECT_NE(first, second);
+  EXPECT_EQ(first, search::IndexFolderFor("/srv/a/DB/../DB/HANDBOOK.GDB"));
+  EXPECT_EQ(first.parent_path(), cache.path() / "Korvand" / "search");
+}
+
+}  // namespace

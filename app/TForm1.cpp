@@ -44,7 +44,6 @@
 #include "platform/QtText.h"
 #include "platform/ShellOpen.h"
 #include "store/LocateRow.h"
-#include "store/Statements.h"
 #include "widgets/CollapsibleBar.h"
 #include "widgets/CollapsibleBarItem.h"
 #include "widgets/ImageList.h"
@@ -101,9 +100,9 @@ TForm1::TForm1(core::Handbook& handbook, QWidget* splash)
   connect(DBGridEh1, &browse::TermGrid::DblClick, this, &TForm1::DBGridEh1DblClick);
   connect(DBGridEh1, &browse::TermGrid::DeleteRequested, this, &TForm1::DBGridEh1CtrlDelete);
   connect(Edit1, &browse::AlphabetStrip::letterChosen, this,
-          [this](char letter) { browse::JumpToLetter(handbook_.IBQuery2, *DBGridEh1, letter); });
+          [this](char letter) { browse::JumpToLetter(handbook_, *DBGridEh1, letter); });
   connect(Edit1, &browse::AlphabetStrip::pressedWithoutLetter, this,
-          [this] { browse::JumpToLetter(handbook_.IBQuery2, *DBGridEh1, std::nullopt); });
+          [this] { browse::JumpToLetter(handbook_, *DBGridEh1, std::nullopt); });
   connect(KorSpeedButton1, &QAbstractButton::clicked, this, &TForm1::KorSpeedButton1Click);
   connect(JvListBox1, &QListWidget::itemDoubleClicked, this, &TForm1::JvListBox1DblClick);
   connect(JvXPBarSearch, &widgets::CollapsibleBar::CollapsedChange, this, &TForm1::JvXPBarSearchCollapsedChange);
@@ -147,11 +146,9 @@ void TForm1::FormCreate() {
     platform::InstallProcessFormats();
     handbook_.OpenDatabase();
     browse::LoadCategories(handbook_.IBQuery1, *JvXPBarCathegory);
-    handbook_.FCurrentSection = 0;
     handbook_.FOpenCards = 0;
     handbook_.IBQuery1.Close();
-    handbook_.IBQuery2.SetSQL(std::string(store::statements::SelectFirstSectionTerms));
-    handbook_.IBQuery2.Open();
+    handbook_.ListCategory(0);
     std::string proxyServer;
     int proxyPort = 0;
     exchange::GetProtocolProxy("http", proxyServer, proxyPort);
@@ -165,8 +162,7 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::LoadSection(std::int32_t section) {
-  browse::ListSection(handbook_.IBQuery2, section);
-  handbook_.FCurrentSection = section;
+  handbook_.ListCategory(section);
   if (const auto header = browse::SectionHeader(*JvXPBarCathegory, handbook_.IBDatabase1, section))
     JvXPBar2->SetCaption(platform::ToQString(*header));
 }
@@ -192,7 +188,7 @@ void TForm1::DBGridEh1DblClick() {
   if (OpenCardHook) OpenCardHook();
 }
 
-void TForm1::DBGridEh1CtrlDelete() { browse::DeleteCurrentTerm(handbook_.IBQuery2, handbook_.IBDatabase1); }
+void TForm1::DBGridEh1CtrlDelete() { browse::DeleteCurrentTerm(handbook_); }
 
 void TForm1::Image1Click() { Action5->trigger(); }
 
@@ -274,9 +270,9 @@ void TForm1::JvListBox1DblClick() {
   const std::string keyText = std::to_string(*key);
   if (!store::LocateRow(handbook_.IBQuery3, "EUPH_UID", keyText)) return;
   const std::int32_t section = handbook_.IBQuery3.FieldByName("SECTION_UID").AsInteger();
-  if (section != handbook_.FCurrentSection) LoadSection(section);
+  if (section != handbook_.CurrentSection()) LoadSection(section);
   // A term deleted since the search is gone from the list: no card rather than another term's.
-  if (!store::LocateRow(handbook_.IBQuery2, "EUPH_UID", keyText)) return;
+  if (!handbook_.MoveToKey(*key)) return;
   DBGridEh1DblClick();
 }
 

@@ -200,7 +200,10 @@ std::string TimeOnFreshCopies(benchmark::State& state, Apply apply) {
       store::Query lookups(database);
       store::Query termList(database);
       state.ResumeTiming();
-      apply(exchange::UpdateTarget{database, lookups, termList, Prepared().ListedSection()});
+      apply(exchange::UpdateTarget{database, lookups});
+      // As the program does after an update: the term list, closed by the commit, listed again.
+      termList.SetSQL(text::Format(store::statements::SelectSectionTerms, {Prepared().ListedSection()}));
+      termList.Open();
       state.PauseTiming();
       database.Close();
     }

@@ -120,12 +120,19 @@ void ProducerExchange::DownloadUpdate() {
     const std::string body = handbook_.IdHTTP1.Get(exchange::UpdateDownloadUrl(handbook_.FLastUpdate));
     const std::string document = exchange::UnpackUpdateBody(body);
     KeepCopyOfDocument(document);
-    const exchange::UpdateApplication applied = exchange::ApplyUpdateDocument(
-        exchange::UpdateTarget{handbook_.IBDatabase1, handbook_.IBQuery1, handbook_.IBQuery2,
-                               handbook_.FCurrentSection},
-        exchange::ReadUpdateDocument(document), platform::SupportEmail(), [this](std::size_t applied, std::size_t all) {
-          if (feedback_) feedback_->TermsApplied(applied, all);
-        });
+    exchange::UpdateApplication applied;
+    try {
+      applied = exchange::ApplyUpdateDocument(
+          exchange::UpdateTarget{handbook_.IBDatabase1, handbook_.IBQuery1}, exchange::ReadUpdateDocument(document),
+          platform::SupportEmail(), [this](std::size_t applied, std::size_t all) {
+            if (feedback_) feedback_->TermsApplied(applied, all);
+          });
+    } catch (...) {
+      ListAgainQuietly();
+      throw;
+    }
+    // A commit closed the term list.
+    handbook_.ListAgain();
     // A damaged or mismatched document leaves the date, so the next check asks for it again.
     if (applied.outcome != exchange::UpdateOutcome::Complete) return;
     platform::SettingsStore settings;
@@ -155,9 +162,14 @@ void ProducerExchange::SendChanges() {
   if (!UploadChanges(document)) return;
   exchange::SettleSentChanges(handbook_.IBQuery1, handbook_.IBDatabase1);
   // The sent "*" rows are gone: list the category again so they leave the grid too.
-  if (handbook_.IBQuery2.IsOpen()) {
-    handbook_.IBQuery2.Close();
-    handbook_.IBQuery2.Open();
+  handbook_.ListAgain();
+}
+
+// After a failure the error that ended the run is the one to report.
+void ProducerExchange::ListAgainQuietly() {
+  try {
+    handbook_.ListAgain();
+  } catch (const std::exception&) {
   }
 }
 

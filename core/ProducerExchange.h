@@ -37,6 +37,7 @@ class ProducerExchange {
   class PersonsTransfer;
 
   void AskForUpdateCount();
+  void ListAgainQuietly();
   bool UploadChanges(const std::string& document);
 
   Handbook& handbook_;

@@ -63,11 +63,6 @@ void CommitIfActive(store::Database& database) {
   if (database.InTransaction()) database.Commit();
 }
 
-void ListCurrentSection(const UpdateTarget& target) {
-  target.termList.SetSQL(text::Format(store::statements::SelectSectionTerms, {target.currentSection}));
-  target.termList.Open();
-}
-
 // Everything up to the end of the document as far as it was read (nothing after a digest
 // mismatch, which leaves the document empty); the titles go to `reportTitles`
 // before their statements run, so a failing look-up leaves them listed.
@@ -95,17 +90,7 @@ void Apply(const UpdateTarget& target, const UpdateDocument& document, std::vect
 UpdateApplication ApplyUpdateDocument(const UpdateTarget& target, const UpdateDocument& document,
                                       std::string_view supportEmail, const TermsAppliedProgress& progress) {
   UpdateApplication result{document.outcome, {}};
-  try {
-    Apply(target, document, result.reportTitles, progress);
-  } catch (...) {
-    // A commit may have closed the list already; the error that ended the run is the one to report.
-    try {
-      ListCurrentSection(target);
-    } catch (const store::DatabaseError&) {
-    }
-    throw;
-  }
-  ListCurrentSection(target);
+  Apply(target, document, result.reportTitles, progress);
   if (result.outcome != UpdateOutcome::Complete) platform::Boxes().ShowMessage(InvalidUpdateDataMessage(supportEmail));
   return result;
 }

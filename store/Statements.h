@@ -42,6 +42,8 @@ inline constexpr std::string_view DeleteTerm =
     "delete from EUPHEMIZMS\n"
     "where\n"
     "  EUPH_UID = :OLD_EUPH_UID";
+// One stored term by its key, for writing it back while the term list does not hold it.
+inline constexpr std::string_view SelectTermByKeyBound = "select * from EUPHEMIZMS where EUPH_UID = ?";
 inline constexpr std::string_view InsertTermRow =
     "insert into EUPHEMIZMS\n"
     "  (CHANGED, EUPHEMIZM, ETIOLOGY, DESCRIPTION)\n"

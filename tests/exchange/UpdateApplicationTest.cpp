@@ -40,22 +40,31 @@ class UpdateApplicationTest : public ::testing::Test {
                TermLine(10, "Старый", "старое", "было", 2, "+"), TermLine(11, "Бета", "", "x", 1),
                TermLine(12, "Альфа", "", "y", 1)});
     handbook_.IBDatabase1.Open(file_.string());
-    handbook_.FCurrentSection = 1;
     // As the window lists it: a commit closes this list.
-    handbook_.IBQuery2.SetSQL("select * from EUPHEMIZMS where section_uid = 1 order by EUPHEMIZM");
-    handbook_.IBQuery2.Open();
+    handbook_.ListCategory(1);
   }
 
   exchange::UpdateTarget Target() {
-    return {handbook_.IBDatabase1, handbook_.IBQuery1, handbook_.IBQuery2, handbook_.FCurrentSection};
+    return {handbook_.IBDatabase1, handbook_.IBQuery1};
   }
 
   // Each progress report is kept as "applied/all".
   exchange::UpdateApplication Apply(const std::string& signedDocument) {
-    return exchange::ApplyUpdateDocument(Target(), exchange::ReadUpdateDocument(signedDocument), kSupport,
-                                         [this](std::size_t applied, std::size_t all) {
-                                           progress_.push_back(std::to_string(applied) + "/" + std::to_string(all));
-                                         });
+    return Apply(exchange::ReadUpdateDocument(signedDocument));
+  }
+  // As the program does: the term list, closed by a commit, listed again however the run ends.
+  exchange::UpdateApplication Apply(const exchange::UpdateDocument& document) {
+    exchange::UpdateApplication applied;
+    try {
+      applied = exchange::ApplyUpdateDocument(Target(), document, kSupport, [this](std::size_t done, std::size_t all) {
+        progress_.push_back(std::to_string(done) + "/" + std::to_string(all));
+      });
+    } catch (...) {
+      handbook_.ListAgain();
+      throw;
+    }
+    handbook_.ListAgain();
+    return applied;
   }
 
   // The first column of the first row, through the handbook's own transaction or through another
@@ -68,10 +77,10 @@ class UpdateApplicationTest : public ::testing::Test {
   }
 
   std::vector<std::string> Listed() const {
-    if (!handbook_.IBQuery2.IsOpen()) return {"<closed>"};
+    if (!handbook_.TermList().IsOpen()) return {"<closed>"};
     std::vector<std::string> headwords;
-    for (int row = 0; row < handbook_.IBQuery2.RecordCount(); ++row)
-      headwords.emplace_back(handbook_.IBQuery2.Text(row, handbook_.IBQuery2.FieldIndex("EUPHEMIZM")));
+    for (int row = 0; row < handbook_.TermList().RecordCount(); ++row)
+      headwords.emplace_back(handbook_.TermList().Text(row, handbook_.TermList().FieldIndex("EUPHEMIZM")));
     return headwords;
   }
 
@@ -327,7 +336,7 @@ TEST_F(UpdateApplicationTest, AStoreErrorEndsTheRunWithTheTermsListedAgain) {
   document.categoriesComplete = true;
   document.terms = {{"21", "1", ansi("Гамма"), "", "d"}, {"no_such_column", "1", "Never", "", "e"}};
 
-  EXPECT_THROW(exchange::ApplyUpdateDocument(Target(), document, kSupport), store::DatabaseError);
+  EXPECT_THROW(Apply(document), store::DatabaseError);
   EXPECT_TRUE(Messages().empty());
   EXPECT_EQ(Committed(SectionName(7)), "Seventh");
   EXPECT_EQ(Committed(TermColumn("EUPHEMIZM", 21)), "<no row>");

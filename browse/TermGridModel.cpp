@@ -69,18 +69,23 @@ void TermGridModel::FetchSlice() {
   store::Query& query = DataSet();
   QElapsedTimer slice;
   slice.start();
+  // The view hears the slice's rows once: each announcement costs it a pass over every row.
+  batching_ = true;
   try {
     while (query.Fetching() && !slice.hasExpired(kSliceMilliseconds)) query.FetchMore(kPieceRows);
   } catch (const std::exception& error) {
+    batching_ = false;
     fetcher_.stop();  // the query closed itself
     platform::Boxes().ShowError(error.what());
     return;
   }
+  batching_ = false;
+  RowsAppended(0, query.RecordCount() - 1);
   if (!query.Fetching()) fetcher_.stop();
 }
 
 void TermGridModel::RowsAppended(int, int last) {
-  if (last < rows_) return;
+  if (batching_ || last < rows_) return;
   restructuring_ = true;
   beginInsertRows({}, rows_, last);
   rows_ = DataSet().RecordCount();

@@ -54,6 +54,8 @@ class TermGridModel : public QAbstractTableModel {
   // The number of rows the view has been told of; it trails the query during a change.
   int rows_ = 0;
   bool restructuring_ = false;
+  // Rows arriving in a slice are announced to the view together at its end.
+  bool batching_ = false;
   // The query's columns shown in the grid's two columns, found once a listing (-1: none).
   int columns_[2] = {-1, -1};
   // Fetches a slice of the rows still to come whenever the event loop is idle.

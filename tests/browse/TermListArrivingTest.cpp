@@ -27,17 +27,14 @@ constexpr int kTail = 100;
 
 class TermListArrivingTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    dir_ = new testing_support::TempDir;
-    file_ = testing_support::MakeHandbookDatabase(*dir_, testing_support::LongCategoryLines(kTerms, kTail)).string();
-  }
+  static void SetUpTestSuite() { handbook_ = new testing_support::LongCategoryHandbook(kTerms, kTail); }
   static void TearDownTestSuite() {
-    delete dir_;
-    dir_ = nullptr;
+    delete handbook_;
+    handbook_ = nullptr;
   }
 
   void SetUp() override {
-    book_.IBDatabase1.Open(file_);
+    book_.IBDatabase1.Open(handbook_->file);
     grid_.resize(560, 300);
     grid_.show();
     book_.ListCategory(0);
@@ -67,14 +64,12 @@ class TermListArrivingTest : public ::testing::Test {
     QApplication::sendEvent(&grid_, &press);
   }
 
-  static testing_support::TempDir* dir_;
-  static std::string file_;
-  core::Handbook book_{dir_->path().string() + "/"};
+  static testing_support::LongCategoryHandbook* handbook_;
+  core::Handbook book_{handbook_->dir.path().string() + "/"};
   browse::TermGrid grid_{book_.DataSource1};
 };
 
-testing_support::TempDir* TermListArrivingTest::dir_ = nullptr;
-std::string TermListArrivingTest::file_;
+testing_support::LongCategoryHandbook* TermListArrivingTest::handbook_ = nullptr;
 
 TEST_F(TermListArrivingTest, TheTopIsShownAtOnceAndTheRestArrivesOnTheEventLoop) {
   EXPECT_EQ(Rows(), core::kTermListFirstRows);

@@ -26,19 +26,16 @@ constexpr int kTail = 100;
 
 class TermListInSlicesTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    dir_ = new testing_support::TempDir;
-    file_ = testing_support::MakeHandbookDatabase(*dir_, testing_support::LongCategoryLines(kTerms, kTail)).string();
-  }
+  static void SetUpTestSuite() { handbook_ = new testing_support::LongCategoryHandbook(kTerms, kTail); }
   static void TearDownTestSuite() {
-    delete dir_;
-    dir_ = nullptr;
+    delete handbook_;
+    handbook_ = nullptr;
   }
 
   void SetUp() override {
     // Every test works on its own copy, since some write.
-    copy_ = dir_->path().string() + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".GDB";
-    std::filesystem::copy_file(file_, copy_, std::filesystem::copy_options::overwrite_existing);
+    copy_ = handbook_->dir.path().string() + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".GDB";
+    std::filesystem::copy_file(handbook_->file, copy_, std::filesystem::copy_options::overwrite_existing);
     book_.IBDatabase1.Open(copy_);
     book_.ListCategory(0);
   }
@@ -47,14 +44,12 @@ class TermListInSlicesTest : public ::testing::Test {
   int Key(int row) const { return std::stoi(std::string(List().Text(row, List().FieldIndex("EUPH_UID")))); }
   std::string Headword(int row) const { return std::string(List().Text(row, List().FieldIndex("EUPHEMIZM"))); }
 
-  static testing_support::TempDir* dir_;
-  static std::string file_;
+  static testing_support::LongCategoryHandbook* handbook_;
   std::string copy_;
-  core::Handbook book_{dir_->path().string() + "/"};
+  core::Handbook book_{handbook_->dir.path().string() + "/"};
 };
 
-testing_support::TempDir* TermListInSlicesTest::dir_ = nullptr;
-std::string TermListInSlicesTest::file_;
+testing_support::LongCategoryHandbook* TermListInSlicesTest::handbook_ = nullptr;
 
 TEST_F(TermListInSlicesTest, AListingFetchesItsFirstRowsAndTheRestWhenAsked) {
   EXPECT_EQ(List().RecordCount(), core::kTermListFirstRows);

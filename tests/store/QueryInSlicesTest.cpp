@@ -26,19 +26,24 @@ using testing_support::ansi;
 constexpr int kTerms = 300;
 constexpr int kFirstRows = 10;
 
+// Counts the resets and keeps the appended ranges a data source announces.
+DataSourceListener Counting(int& resets, std::vector<std::pair<int, int>>& appended) {
+  DataSourceListener listener;
+  listener.listReset = [&resets] { ++resets; };
+  listener.rowsAppended = [&appended](int first, int last) { appended.emplace_back(first, last); };
+  return listener;
+}
+
 class QueryInSlicesTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    dir_ = new testing_support::TempDir;
-    file_ = testing_support::MakeHandbookDatabase(*dir_, testing_support::LongCategoryLines(kTerms, 50)).string();
-  }
+  static void SetUpTestSuite() { handbook_ = new testing_support::LongCategoryHandbook(kTerms, 50); }
   static void TearDownTestSuite() {
-    delete dir_;
-    dir_ = nullptr;
+    delete handbook_;
+    handbook_ = nullptr;
   }
 
   void SetUp() override {
-    database_.Open(file_);
+    database_.Open(handbook_->file);
     query_.SetSQL(text::Format(statements::SelectSectionTerms, {0}));
     query_.SetFirstRows(kFirstRows);
     query_.Open();
@@ -46,14 +51,12 @@ class QueryInSlicesTest : public ::testing::Test {
 
   std::string Key(int row) const { return std::string(query_.Text(row, query_.FieldIndex("EUPH_UID"))); }
 
-  static testing_support::TempDir* dir_;
-  static std::string file_;
+  static testing_support::LongCategoryHandbook* handbook_;
   Database database_;
   Query query_{database_};
 };
 
-testing_support::TempDir* QueryInSlicesTest::dir_ = nullptr;
-std::string QueryInSlicesTest::file_;
+testing_support::LongCategoryHandbook* QueryInSlicesTest::handbook_ = nullptr;
 
 TEST_F(QueryInSlicesTest, TheRestArrivesAppendedInTheOrderOfAListingFetchedAtOnce) {
   ASSERT_EQ(query_.RecordCount(), kFirstRows);
@@ -63,12 +66,7 @@ TEST_F(QueryInSlicesTest, TheRestArrivesAppendedInTheOrderOfAListingFetchedAtOnc
   DataSource source(query_);
   std::vector<std::pair<int, int>> appended;
   int resets = 0;
-  source.Subscribe({.listReset = [&] { ++resets; },
-                    .rowMoved = {},
-                    .rowChanged = {},
-                    .rowInserted = {},
-                    .rowRemoved = {},
-                    .rowsAppended = [&](int first, int last) { appended.emplace_back(first, last); }});
+  source.Subscribe(Counting(resets, appended));
   EXPECT_EQ(query_.FetchMore(40), 40);
   query_.FetchAll();
   EXPECT_FALSE(query_.Fetching());
@@ -122,12 +120,8 @@ TEST_F(QueryInSlicesTest, LookUpsAndMovesFetchThePartOfTheListTheyNeed) {
 TEST_F(QueryInSlicesTest, TheEndOfTheTransactionOrConnectionClosesTheRowsStillToCome) {
   DataSource source(query_);
   int resets = 0;
-  source.Subscribe({.listReset = [&] { ++resets; },
-                    .rowMoved = {},
-                    .rowChanged = {},
-                    .rowInserted = {},
-                    .rowRemoved = {},
-                    .rowsAppended = {}});
+  std::vector<std::pair<int, int>> appended;
+  source.Subscribe(Counting(resets, appended));
   query_.MoveTo(5);
 
   // Written for good, the transaction and the cursor stay.

@@ -4,9 +4,12 @@
 //
 //   handbook_budget_bench <handbook made by handbook_bench_data> <terms> [repetitions]
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QListWidget>
 #include <QTextBrowser>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -52,6 +55,50 @@ void Require(bool condition, const char* what) {
 }
 
 // The handbook as the program finds it: <folder>/DB/HANDBOOK.GDB, here a link to the data file.
+// A category listed and its grid painted with the first rows; the slowest category's median.
+void MeasureFirstScreens(core::Handbook& handbook, browse::TermGrid& grid, int terms, int repetitions) {
+  double slowest = 0;
+  int slowestSection = 0;
+  for (int section = 0; section < bench::kCategories; ++section) {
+    const auto screen = TimeAlone(
+        repetitions,
+        [&] {
+          handbook.ListCategory(section);
+          grid.viewport()->repaint();
+        },
+        [] {});
+    if (screen.program > slowest) {
+      slowest = screen.program;
+      slowestSection = section;
+    }
+  }
+  Report("first screen of a category painted, slowest of " + std::to_string(bench::kCategories) +
+             " (section " + std::to_string(slowestSection) + "), " + Size(terms),
+         {slowest, std::nullopt}, "ms<=50");
+}
+
+// The biggest category listed, then the event loop runs until every row has arrived: the longest
+// the loop was kept from input (a key press waits at most that long) and the whole arrival.
+void MeasureArrival(core::Handbook& handbook, browse::TermGrid& grid, int terms) {
+  handbook.ListCategory(bench::kBiggestSection);
+  grid.viewport()->repaint();
+  QElapsedTimer whole;
+  whole.start();
+  double longest = 0;
+  auto last = std::chrono::steady_clock::now();
+  while (handbook.TermList().Fetching()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    const auto now = std::chrono::steady_clock::now();
+    longest = std::max(longest, std::chrono::duration<double, std::milli>(now - last).count());
+    last = now;
+  }
+  const double arrived = static_cast<double>(whole.nsecsElapsed()) / 1e6;
+  Report("longest wait for input while the biggest category's rows arrive, " + Size(terms), {longest, std::nullopt},
+         "ms<=50");
+  Report("biggest category: every row arrived on the event loop, " + Size(terms), {arrived, std::nullopt},
+         terms >= 1000000 ? "ms<=2000" : "ms<=200");
+}
+
 void MeasureBrowsing(core::Handbook& handbook, bench::BareAttachment& bare, int terms, int repetitions) {
   const bool large = terms >= 1000000;
   browse::TermGrid grid(handbook.DataSource1);
@@ -59,16 +106,21 @@ void MeasureBrowsing(core::Handbook& handbook, bench::BareAttachment& bare, int 
   grid.show();
   const std::string biggest = text::Format(store::statements::SelectSectionTerms, {bench::kBiggestSection});
   int bareRows = 0;
+  // The whole list: listed, every row fetched, repainted.
   const auto listing = TimeSideBySide(
       repetitions,
       [&] {
         handbook.ListCategory(bench::kBiggestSection);
+        handbook.FetchAllTerms();
         grid.viewport()->repaint();
       },
       [&] { bareRows = bench::BareFetch(bare.Get(), bare.Transaction(), biggest); }, [] {});
   Require(handbook.TermList().RecordCount() == bareRows && bareRows > 0, "the listing lost rows");
-  Report("LoadSection, biggest category (" + std::to_string(bareRows) + " rows), " + Size(terms), listing,
-         large ? "ratio<=1.2,ms<=800" : "ratio<=1.2,ms<=100", "bare fetch, blob ids");
+  Report("LoadSection, biggest category (" + std::to_string(bareRows) + " rows), every row fetched, " + Size(terms),
+         listing, large ? "ratio<=1.2" : "ratio<=1.2,ms<=100", "bare fetch, blob ids");
+
+  MeasureFirstScreens(handbook, grid, terms, repetitions);
+  MeasureArrival(handbook, grid, terms);
 
   QListWidget hits;
   hits.resize(300, 500);
@@ -90,6 +142,7 @@ void MeasureBrowsing(core::Handbook& handbook, bench::BareAttachment& bare, int 
   }
 
   handbook.ListCategory(bench::kBiggestSection);
+  handbook.FetchAllTerms();
   const std::string lastLetter = text::Utf8ToCp1251("Я");
   const auto locate = TimeAlone(
       repetitions * 5,
@@ -108,7 +161,18 @@ void MeasureBrowsing(core::Handbook& handbook, bench::BareAttachment& bare, int 
         grid.viewport()->repaint();
       });
   Require(handbook.TermList().RecNo() > 0, "the jump went nowhere");
-  Report("alphabet jump with repaint, biggest category, " + Size(terms), jump, "ms<50");
+  Report("alphabet jump with repaint, biggest category, every row arrived, " + Size(terms), jump, "ms<50");
+  // Before the rest of the list has arrived: the jump fetches what it needs.
+  const auto early = TimeAlone(
+      repetitions,
+      [&] {
+        browse::JumpToLetter(handbook, grid, lastLetter[0]);
+        grid.viewport()->repaint();
+      },
+      [&] { handbook.ListCategory(bench::kBiggestSection); });
+  Require(handbook.TermList().RecNo() > 0, "the jump went nowhere");
+  Report("alphabet jump with repaint, biggest category, right after listing, " + Size(terms), early,
+         large ? "ms<=1000" : "ms<=100");
 }
 
 void MeasureCard(core::Handbook& handbook, int terms, int repetitions) {

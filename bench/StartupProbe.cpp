@@ -86,6 +86,7 @@ int Program(int argc, char** argv, const std::string& folder, bool browse) {
       if (browse) {
         std::printf("startup_peak_kib %ld\n", PeakResidentKib());
         handbook.ListCategory(bench::kBiggestSection);
+        handbook.FetchAllTerms();
         grid->viewport()->repaint();
         std::printf("biggest_peak_kib %ld\n", PeakResidentKib());
         QListWidget hits;

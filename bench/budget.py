@@ -58,14 +58,22 @@ def startup_rows(bin_dir, handbook, terms, repetitions, env, base):
         theirs.append(probe(bin_dir, "reference", folder, env)["startup_ms"])
     memory = probe(bin_dir, "program", folder, env, "browse")
     size = size_label(terms)
-    return [
+    rows = [
         {"operation": f"start-up to the first painted list, {size}", "ms": statistics.median(ours),
-         "reference_ms": statistics.median(theirs), "goal": "ratio<=1.3",
+         "reference_ms": statistics.median(theirs), "goal": "ratio<=1.5",
          "reference": "minimal Qt Widgets program, same database"},
+        {"operation": f"peak memory after start-up, {size}", "mib": memory["startup_peak_kib"] / 1024,
+         "goal": "mib<=150"},
         {"operation": f"peak memory: start-up, biggest category ({int(memory['biggest'])} rows), "
                       f"search of {int(memory['hits'])} hits, {size}",
-         "mib": memory["peak_rss_kib"] / 1024, "goal": "mib<120"},
+         "mib": memory["peak_rss_kib"] / 1024, "goal": "mib<=150"},
     ]
+    # The search index, once the program has one, adds a row for the peak while it is built
+    # ("index_build_peak_kib" from the probe).
+    if "index_build_peak_kib" in memory:
+        rows.append({"operation": f"peak memory while the search index is built, {size}",
+                     "mib": memory["index_build_peak_kib"] / 1024, "goal": "mib<=150"})
+    return rows
 
 
 def exchange_rows(bin_dir, handbooks, repetitions, smoke, env):

@@ -3,7 +3,6 @@
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
 
-#include <algorithm>
 #include <string>
 
 #include "core/Handbook.h"
@@ -51,9 +50,9 @@ void JumpToLetter(core::Handbook& handbook, QAbstractItemView& grid, std::option
     const store::Query& terms = handbook.TermList();
     const int located = terms.RecNo();
     if (located >= 0) {
-      const int ahead = std::min(kRowsShownAfterLetter, terms.RecordCount() - 1 - located);
-      handbook.MoveToRow(located + ahead);
-      ShowRow(grid, located + ahead);
+      // Clamped to the list's end; rows not fetched yet are fetched that far.
+      handbook.MoveToRow(located + kRowsShownAfterLetter);
+      ShowRow(grid, terms.RecNo());
       handbook.MoveToRow(located);
       ShowRow(grid, located);
     }

@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
 
 #include "browse/TermGridModel.h"
 #include "store/Query.h"
@@ -37,6 +38,10 @@ TermGrid::TermGrid(store::DataSource& source, QWidget* parent)
   setAccessibleName(QStringLiteral("Список терминов"));
   setAccessibleDescription(QStringLiteral("Термины выбранной категории; Enter открывает карточку статьи"));
 
+  // The thumb dragged to the bottom while rows still arrive: the list's end is wanted now.
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+    if (value == verticalScrollBar()->maximum() && model_->DataSet().Fetching()) model_->FetchAll();
+  });
   connect(model_, &TermGridModel::CurrentRowMoved, this, &TermGrid::FollowQuery);
   connect(model_, &TermGridModel::ListReset, this, &TermGrid::ListReset);
   ListReset();
@@ -70,6 +75,8 @@ void TermGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
 QModelIndex TermGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
   // Whole rows are selected, so Home and End go to the first and the last row.
   if (action == MoveHome || action == MoveEnd) modifiers |= Qt::ControlModifier;
+  // The last row of the whole list, not of the rows arrived so far.
+  if (action == MoveEnd) model_->FetchAll();
   return QTableView::moveCursor(action, modifiers);
 }
 

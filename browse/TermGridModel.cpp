@@ -1,5 +1,8 @@
 #include "browse/TermGridModel.h"
 
+#include <QElapsedTimer>
+
+#include "platform/MessageBoxes.h"
 #include "platform/QtText.h"
 #include "store/DataSource.h"
 #include "store/Query.h"
@@ -8,6 +11,11 @@ namespace browse {
 namespace {
 
 const char* const kFieldNames[] = {"EUPHEMIZM", "ETIOLOGY"};
+
+// A slice of the rows still to come is fetched in pieces until this time has passed, so that a
+// key press or a click waits no longer; a piece is about a millisecond's rows.
+constexpr int kSliceMilliseconds = 8;
+constexpr int kPieceRows = 256;
 
 }  // namespace
 
@@ -20,7 +28,11 @@ TermGridModel::TermGridModel(store::DataSource& source, QObject* parent)
   listener.rowChanged = [this](int row) { emit dataChanged(index(row, 0), index(row, columnCount() - 1)); };
   listener.rowInserted = [this](int row) { RowInserted(row); };
   listener.rowRemoved = [this](int row) { RowRemoved(row); };
+  listener.rowsAppended = [this](int first, int last) { RowsAppended(first, last); };
   subscription_ = source_->Subscribe(std::move(listener));
+  fetcher_.setInterval(0);
+  connect(&fetcher_, &QTimer::timeout, this, &TermGridModel::FetchSlice);
+  if (DataSet().Fetching()) fetcher_.start();
 }
 
 TermGridModel::~TermGridModel() { source_->Unsubscribe(subscription_); }
@@ -49,6 +61,38 @@ void TermGridModel::FindColumns() {
   for (int i = 0; i < 2; ++i) columns_[i] = DataSet().FieldIndex(kFieldNames[i]);
 }
 
+void TermGridModel::FetchAll() { DataSet().FetchAll(); }
+
+// A listing that fails while its rows arrive fails as one that fails at once: the error is shown
+// and the list is left empty, never half of it passed off as the whole.
+void TermGridModel::FetchSlice() {
+  store::Query& query = DataSet();
+  QElapsedTimer slice;
+  slice.start();
+  // The view hears the slice's rows once: each announcement costs it a pass over every row.
+  batching_ = true;
+  try {
+    while (query.Fetching() && !slice.hasExpired(kSliceMilliseconds)) query.FetchMore(kPieceRows);
+  } catch (const std::exception& error) {
+    batching_ = false;
+    fetcher_.stop();  // the query closed itself
+    platform::Boxes().ShowError(error.what());
+    return;
+  }
+  batching_ = false;
+  RowsAppended(0, query.RecordCount() - 1);
+  if (!query.Fetching()) fetcher_.stop();
+}
+
+void TermGridModel::RowsAppended(int, int last) {
+  if (batching_ || last < rows_) return;
+  restructuring_ = true;
+  beginInsertRows({}, rows_, last);
+  rows_ = DataSet().RecordCount();
+  endInsertRows();
+  restructuring_ = false;
+}
+
 void TermGridModel::Reset() {
   restructuring_ = true;
   beginResetModel();
@@ -56,6 +100,8 @@ void TermGridModel::Reset() {
   FindColumns();
   endResetModel();
   restructuring_ = false;
+  if (DataSet().Fetching()) fetcher_.start();
+  else fetcher_.stop();
   emit ListReset();
 }
 

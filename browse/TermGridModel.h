@@ -1,7 +1,11 @@
 #pragma once
 // The term list as a two-column table (headword, origin) for the grid. It follows the query
-// through its data source: re-queries, moves of the current row, edited, added and removed rows.
+// through its data source: re-queries, moves of the current row, edited, added and removed rows,
+// rows fetched after the first ones. While the query has rows left to fetch, the model fetches
+// them in short slices whenever the event loop is idle, so a long list shows its top at once and
+// the window answers while the rest arrives.
 #include <QAbstractTableModel>
+#include <QTimer>
 
 namespace store {
 class DataSource;
@@ -20,6 +24,8 @@ class TermGridModel : public QAbstractTableModel {
   ~TermGridModel() override;
 
   store::Query& DataSet() const;
+  // Fetches every row the query has not fetched yet (the view needs the list's end).
+  void FetchAll();
   // True while the list is re-queried or rows are added or removed, when the view's idea of row
   // numbers is stale.
   bool Restructuring() const { return restructuring_; }
@@ -40,14 +46,20 @@ class TermGridModel : public QAbstractTableModel {
   void Reset();
   void RowInserted(int row);
   void RowRemoved(int row);
+  void RowsAppended(int first, int last);
+  void FetchSlice();
 
   store::DataSource* source_;
   int subscription_;
   // The number of rows the view has been told of; it trails the query during a change.
   int rows_ = 0;
   bool restructuring_ = false;
+  // Rows arriving in a slice are announced to the view together at its end.
+  bool batching_ = false;
   // The query's columns shown in the grid's two columns, found once a listing (-1: none).
   int columns_[2] = {-1, -1};
+  // Fetches a slice of the rows still to come whenever the event loop is idle.
+  QTimer fetcher_;
 };
 
 }  // namespace browse

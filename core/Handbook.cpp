@@ -27,11 +27,13 @@ Handbook::Handbook(std::string databaseFolder, std::string pageFolder)
   IBUpdateSQL1.SetInsertSQL(std::string(store::statements::InsertTermRow));
   IBUpdateSQL1.SetDeleteSQL(std::string(store::statements::DeleteTerm));
   IBQuery2.SetUpdateObject(&IBUpdateSQL1);
+  IBQuery2.SetFirstRows(kTermListFirstRows);
   subscription_ = DataSource1.Subscribe({.listReset = [this] { KeepCurrentKey(); },
                                          .rowMoved = [this](int) { KeepCurrentKey(); },
                                          .rowChanged = {},
                                          .rowInserted = {},
-                                         .rowRemoved = {}});
+                                         .rowRemoved = {},
+                                         .rowsAppended = {}});
 }
 
 Handbook::~Handbook() {
@@ -98,14 +100,18 @@ void Handbook::KeepCurrentKey() {
   keptRow_ = IBQuery2.RecNo();
 }
 
-bool Handbook::ListHolds(std::int32_t key, int& row) const {
+// Rows not fetched yet are fetched a slice at a time until the key turns up.
+bool Handbook::ListHolds(std::int32_t key, int& row) {
   if (!IBQuery2.IsOpen()) return false;
-  for (int at = 0; at < IBQuery2.RecordCount(); ++at) {
-    if (KeyAt(IBQuery2, at) == key) {
-      row = at;
-      return true;
+  int at = 0;
+  do {
+    for (; at < IBQuery2.RecordCount(); ++at) {
+      if (KeyAt(IBQuery2, at) == key) {
+        row = at;
+        return true;
+      }
     }
-  }
+  } while (IBQuery2.Fetching() && IBQuery2.FetchMore(kTermListSlice) > 0);
   return false;
 }
 

@@ -20,6 +20,11 @@
 
 namespace core {
 
+// The term list fetches this many rows when it is listed, a screen's worth and more, and the rest
+// in slices: from the grid's idle time, or at once as far as a look-up or a move needs them.
+inline constexpr int kTermListFirstRows = 100;
+inline constexpr int kTermListSlice = 4096;
+
 class Handbook {
  public:
   // programFolder ends with a separator and holds DB/HANDBOOK.GDB and html/index.html.
@@ -82,8 +87,11 @@ class Handbook {
   void MoveToRow(int row);
   // The EUPH_UID of the list's current row; none when the list is closed or empty.
   std::optional<std::int32_t> CurrentKey() const;
-  // The list for reading: its rows, the current one, their fields.
+  // The list for reading: its rows, the current one, their fields. Its rows arrive after the
+  // first ones (store::Query::SetFirstRows): FetchAllTerms before counting them.
   const store::Query& TermList() const { return IBQuery2; }
+  // Fetches every row of the list that has not arrived yet.
+  void FetchAllTerms() { IBQuery2.FetchAll(); }
 
   // Column name and Windows-1251 value of a term's field.
   using TermFields = std::vector<std::pair<std::string_view, std::string>>;
@@ -116,7 +124,7 @@ class Handbook {
 
  private:
   void KeepCurrentKey();
-  bool ListHolds(std::int32_t key, int& row) const;
+  bool ListHolds(std::int32_t key, int& row);
 
   std::int32_t FCurrentSection = 0;
   // The term list behind the grid.

@@ -38,4 +38,8 @@ void DataSource::AnnounceRowRemoved(int row) const {
   for (const auto& [id, l] : std::vector(listeners_)) if (l.rowRemoved) l.rowRemoved(row);
 }
 
+void DataSource::AnnounceRowsAppended(int first, int last) const {
+  for (const auto& [id, l] : std::vector(listeners_)) if (l.rowsAppended) l.rowsAppended(first, last);
+}
+
 }  // namespace store

@@ -14,6 +14,7 @@ struct DataSourceListener {
   std::function<void(int row)> rowChanged;    // values of `row` changed (posted)
   std::function<void(int row)> rowInserted;   // a new row at `row`
   std::function<void(int row)> rowRemoved;    // `row` left the list
+  std::function<void(int first, int last)> rowsAppended;  // rows fetched after the first ones
 };
 
 class DataSource {
@@ -35,6 +36,7 @@ class DataSource {
   void AnnounceRowChanged(int row) const;
   void AnnounceRowInserted(int row) const;
   void AnnounceRowRemoved(int row) const;
+  void AnnounceRowsAppended(int first, int last) const;
 
  private:
   friend class Query;

@@ -7,6 +7,18 @@
 #include "text/AnsiCase.h"
 
 namespace store {
+namespace {
+
+constexpr int kLocateSlice = 4096;
+
+// The rows fetched, after fetching a slice more when `row` is past them and some are left: the
+// search fetches only as far as it goes.
+int RowsUpTo(Query& query, int row) {
+  if (row >= query.RecordCount() && query.Fetching()) query.FetchMore(kLocateSlice);
+  return query.RecordCount();
+}
+
+}  // namespace
 
 bool LocateRow(Query& query, std::string_view column, std::string_view value, unsigned options) {
   const bool ignoreCase = options & LocateCaseInsensitive;
@@ -14,8 +26,8 @@ bool LocateRow(Query& query, std::string_view column, std::string_view value, un
   if (!query.IsOpen() || (prefix && value.empty())) return false;
   const int columnIndex = query.FieldByName(column).Index();
   const std::string wanted = ignoreCase ? text::AnsiUpperCase(value) : std::string(value);
-  const int rows = query.RecordCount();
-  for (int row = 0; row < rows; ++row) {
+  for (int row = 0, rows = RowsUpTo(query, 0); row < rows; ++row) {
+    if (row + 1 == rows) rows = RowsUpTo(query, rows);
     std::string_view text = query.Text(row, columnIndex);
     if (prefix) {
       if (text.size() < wanted.size()) continue;

@@ -26,15 +26,16 @@ std::string SecondAttemptText(const DatabaseError& error);
 // file: the embedded engine locks it for one process.
 bool HeldByAnotherProcess(const DatabaseError& error);
 
-// The program's page cache, in pages of 8 KB. A category is listed in headword order through the
-// index, and its rows lie scattered over all of the table's row pages (terms arrive in key order,
-// the categories mixed): with the engine's default of 2,048 pages the biggest category of a
-// million terms read nearly every row's page from the file anew (178,000 reads, half of its
-// 1.2 s). 20,480 pages hold the row and index pages of a million terms (about 20,000). The
-// engine's bookkeeping for them takes about 11 MB from the start; the pages themselves only as
-// they are read, so a small handbook holds little more than before. Keep it below the engine's
-// FileSystemCacheThreshold (65,536 pages), past which it stops reading through the system's cache.
-inline constexpr int kHandbookPageCache = 20480;
+// The program's page cache, in pages of 8 KB: a quarter of the engine's default of 2,048. The
+// cache paid off only while a listing had to fetch every row before the grid showed any: a
+// category's rows lie scattered over all of the table's row pages, and 20,480 pages (the row and
+// index pages of a million terms) took the biggest category of a million terms from 1.2 to 0.7 s.
+// Now the grid shows the first rows at once and the rest arrive while the person reads, so the
+// cache buys only how soon the last rows of a long category arrive, and cost 140 MiB at a
+// million terms (the pages are the process's memory). Pages it does not hold are read again
+// through the system's file cache. 512 pages keep the peak of a million-term handbook below
+// 150 MiB with the biggest category and a search of 30,000 hits (about 4 MiB of it the cache).
+inline constexpr int kHandbookPageCache = 512;
 
 // The database file name inside the handbook's folder.
 inline constexpr const char* kHandbookFileName = "DB/HANDBOOK.GDB";

@@ -36,6 +36,8 @@ struct Query::Impl : DatabaseClient {
   bool eof = true;
   UpdateSql* updateObject = nullptr;
   bool blobsWithRows = false;
+  int firstRows = 0;
+  RowFetcher fetcher;
   std::vector<DataSource*> sources;
   EditState state = EditState::Browse;
   std::vector<RowSet::Cell> original;  // the edited row as fetched
@@ -52,6 +54,7 @@ struct Query::Impl : DatabaseClient {
   }
 
   void CloseRows(bool announce = true) {
+    fetcher.Close();
     const bool wasOpen = open && announce;
     state = EditState::Browse;
     open = false;
@@ -83,12 +86,28 @@ struct Query::Impl : DatabaseClient {
       }
     } else {
       // Blobs as ids: their texts are read when asked for (Text), most never are.
-      FetchRows(statement, statement.BlobRowLayout(), Attachment(), transaction, names, rows, values);
+      fetcher.Open(statement, statement.BlobRowLayout(), Attachment(), transaction, names, rows, values);
+      fetcher.Fetch(rows, firstRows > 0 ? firstRows : -1);
     }
     open = true;
     current = rows.RowCount() > 0 ? 0 : -1;
     eof = current < 0;
     Tell([](DataSource& s) { s.AnnounceListReset(); });
+  }
+
+  int FetchMore(int count) {
+    if (!fetcher.IsOpen()) return 0;
+    const int first = rows.RowCount();
+    int fetched = 0;
+    try {
+      fetched = fetcher.Fetch(rows, count);
+    } catch (...) {
+      // As when opening fails: no list rather than part of one passed off as the whole.
+      CloseRows();
+      throw;
+    }
+    if (fetched > 0) Tell([first, last = first + fetched - 1](DataSource& s) { s.AnnounceRowsAppended(first, last); });
+    return fetched;
   }
 
   // A cell's text, reading a blob the first time it is asked for.
@@ -159,6 +178,14 @@ const std::string& Query::SQL() const { return impl_->sql; }
 
 void Query::SetBlobsWithRows(bool withRows) { impl_->blobsWithRows = withRows; }
 
+void Query::SetFirstRows(int rows) { impl_->firstRows = rows; }
+
+bool Query::Fetching() const { return impl_->fetcher.IsOpen(); }
+
+int Query::FetchMore(int rows) { return impl_->FetchMore(rows); }
+
+void Query::FetchAll() { impl_->FetchMore(-1); }
+
 void Query::Open() { Open({}); }
 
 void Query::Open(const ParameterValues& values) {
@@ -183,6 +210,7 @@ int Query::RecordCount() const { return impl_->rows.RowCount(); }
 int Query::RecNo() const { return impl_->current; }
 
 void Query::MoveTo(int row) {
+  if (row >= RecordCount() && Fetching()) impl_->FetchMore(row + 1 - RecordCount());
   const int count = RecordCount();
   if (count == 0) return;
   row = std::clamp(row, 0, count - 1);

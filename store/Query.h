@@ -1,6 +1,7 @@
 #pragma once
-// A query object: one statement text; opening a select fetches every row into memory, opening any
-// other statement executes it. Replacing the text closes the query; so does the end of the
+// A query object: one statement text; opening a select fetches every row into memory (or, with
+// SetFirstRows, the first rows, the rest when asked for), opening any other statement executes
+// it. Replacing the text closes the query; so does the end of the
 // transaction. Opening while disconnected first connects with the database's current name.
 //
 // Rows are kept compactly as text (integers as decimal text); fields are found by name without
@@ -38,6 +39,19 @@ class Query {
   // document; otherwise, the default, a text is read when first asked for. Takes effect on Open.
   void SetBlobsWithRows(bool withRows);
 
+  // Whether opening fetches only the first `rows` rows and keeps the rest to be fetched by
+  // FetchMore or FetchAll (0, the default: every row on opening). A list shows its first screen
+  // at once that way, however long it is. Takes effect on Open; texts read with the rows
+  // (SetBlobsWithRows) are always fetched at once.
+  void SetFirstRows(int rows);
+  // Rows still to be fetched: the cursor is open. The transaction's end closes it with the query.
+  bool Fetching() const;
+  // Fetches up to `rows` more rows (views hear them appended); returns how many there were. On an
+  // error the query closes (views hear the reset) and the error propagates.
+  int FetchMore(int rows);
+  // Fetches every row left.
+  void FetchAll();
+
   void Open();
   // The same with the statement's "?" parameters bound to `values` in order: one prepared
   // statement serves a look-up by many keys.
@@ -45,9 +59,9 @@ class Query {
   void Close();
   bool IsOpen() const;
 
-  int RecordCount() const;
+  int RecordCount() const;  // the rows fetched so far
   int RecNo() const;
-  void MoveTo(int row);  // clamped to the rows there are
+  void MoveTo(int row);  // clamped to the rows there are, fetching up to `row` first
   void First();
   void Next();
   bool Eof() const;  // true after Next() past the last row, or when there are no rows

@@ -11,12 +11,7 @@
 namespace store {
 namespace {
 
-struct ColumnLayout {
-  unsigned type;
-  unsigned offset;
-  unsigned nullOffset;
-  unsigned length;
-};
+using ColumnLayout = RowFetcher::Column;
 
 std::vector<ColumnLayout> ReadLayout(Firebird::IMessageMetadata* layout, std::vector<std::string>& names) {
   fb::Status status;
@@ -90,29 +85,64 @@ void StoreValue(RowSet& rows, int row, int column, const ColumnLayout& c, const 
 }
 }  // namespace
 
+void RowFetcher::Open(const PreparedStatement& statement, Firebird::IMessageMetadata* layout,
+                      Firebird::IAttachment* attachment, Firebird::ITransaction* transaction,
+                      std::vector<std::string>& names, RowSet& rows, const ParameterValues& values) {
+  Close();
+  const ParameterMessage input(statement, attachment, transaction, values);
+  fb::Status status;
+  columns_ = ReadLayout(layout, names);
+  rows.Reset(static_cast<int>(columns_.size()));
+  fb::Guarded([&] {
+    message_ = std::make_unique<MessageBuffer>(layout->getMessageLength(&status));
+    cursor_ = statement.Get()->openCursor(&status, transaction, input.Layout(), input.Data(), layout, 0);
+  });
+}
+
+int RowFetcher::Fetch(RowSet& rows, int count) {
+  if (!cursor_) return 0;
+  int fetched = 0;
+  try {
+    fb::Status status;
+    fb::Guarded([&] {
+      while (count < 0 || fetched < count) {
+        if (cursor_->fetchNext(&status, message_->Data()) != Firebird::IStatus::RESULT_OK) {
+          cursor_->close(&status);
+          cursor_ = nullptr;
+          break;
+        }
+        const int row = rows.AppendRow();
+        for (size_t i = 0; i < columns_.size(); ++i) {
+          StoreValue(rows, row, static_cast<int>(i), columns_[i], message_->Data());
+        }
+        ++fetched;
+      }
+    });
+  } catch (...) {
+    Close();
+    throw;
+  }
+  return fetched;
+}
+
+void RowFetcher::Close() noexcept {
+  if (!cursor_) return;
+  try {
+    fb::Status status;
+    cursor_->close(&status);
+  } catch (...) {
+    // A cursor the engine closed with its transaction: only the interface is left to give up.
+    cursor_->release();
+  }
+  cursor_ = nullptr;
+}
+
 void FetchRows(const PreparedStatement& statement, Firebird::IMessageMetadata* layout,
                Firebird::IAttachment* attachment, Firebird::ITransaction* transaction,
                std::vector<std::string>& names, RowSet& rows, const ParameterValues& values) {
-  const ParameterMessage input(statement, attachment, transaction, values);
-  fb::Status status;
-  const std::vector<ColumnLayout> columns = ReadLayout(layout, names);
-  rows.Reset(static_cast<int>(columns.size()));
-  fb::Guarded([&] {
-    MessageBuffer message(layout->getMessageLength(&status));
-    Firebird::IResultSet* cursor = statement.Get()->openCursor(&status, transaction, input.Layout(), input.Data(), layout, 0);
-    try {
-      while (cursor->fetchNext(&status, message.Data()) == Firebird::IStatus::RESULT_OK) {
-        const int row = rows.AppendRow();
-        for (size_t i = 0; i < columns.size(); ++i) {
-          StoreValue(rows, row, static_cast<int>(i), columns[i], message.Data());
-        }
-      }
-      cursor->close(&status);
-    } catch (...) {
-      cursor->release();
-      throw;
-    }
-  });
+  RowFetcher fetcher;
+  fetcher.Open(statement, layout, attachment, transaction, names, rows, values);
+  fetcher.Fetch(rows, -1);
 }
 
 }  // namespace store

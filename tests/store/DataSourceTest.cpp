@@ -38,6 +38,9 @@ TEST(DataSourceTest, AnnouncesMovesAndChangesOfTheList) {
       .rowChanged = [&](int row) { heard.push_back("changed " + std::to_string(row)); },
       .rowInserted = [&](int row) { heard.push_back("inserted " + std::to_string(row)); },
       .rowRemoved = [&](int row) { heard.push_back("removed " + std::to_string(row)); },
+      .rowsAppended = [&](int first, int last) {
+        heard.push_back("appended " + std::to_string(first) + ".." + std::to_string(last));
+      },
   });
 
   list.SetSQL(std::string(statements::SelectFirstSectionTerms));

@@ -100,8 +100,8 @@ TEST_F(OpenHandbookDatabaseTest, ThePlainPathIsOpenedByTheEmbeddedEngine) {
 
 // The engine silently ignores some ways of sizing its cache (isc_dpb_num_buffers): the program's
 // attach must end with the cache it asked for, and a plain attach (the maker's, the tools') keeps
-// the engine's small default.
-TEST_F(OpenHandbookDatabaseTest, TheProgramsAttachGetsItsLargePageCache) {
+// the engine's default.
+TEST_F(OpenHandbookDatabaseTest, TheProgramsAttachGetsItsOwnPageCache) {
   const std::string buffers = "select mon$page_buffers from mon$database";
   {
     Database database;
@@ -110,7 +110,7 @@ TEST_F(OpenHandbookDatabaseTest, TheProgramsAttachGetsItsLargePageCache) {
   }
   Database plain;
   plain.Open(file_.string());
-  EXPECT_LT(std::stoi(FirstValue(plain, buffers)), kHandbookPageCache);
+  EXPECT_EQ(FirstValue(plain, buffers), "2048");
 }
 
 TEST_F(OpenHandbookDatabaseTest, FallsBackToTheLocalServerWhileItHoldsTheFile) {

@@ -1,4 +1,5 @@
 #include "tests/support/HandbookDatabase.h"
+#include "tests/support/HandbookLines.h"
 
 #include <fstream>
 #include <sstream>
@@ -69,5 +70,8 @@ void RefuseTermDeletes(const std::filesystem::path& file) {
     database.Commit();
   }
 }
+
+LongCategoryHandbook::LongCategoryHandbook(int terms, int tail)
+    : file(MakeHandbookDatabase(dir, LongCategoryLines(terms, tail)).string()) {}
 
 }  // namespace testing_support

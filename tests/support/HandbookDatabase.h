@@ -28,6 +28,14 @@ std::filesystem::path CreateHandbookDatabaseFromSchema(const TempDir& dir,
 // server might refuse one.
 void RefuseTermDeletes(const std::filesystem::path& file);
 
+// A handbook of LongCategoryLines(terms, tail) (HandbookLines.h) in a folder of its own, for a
+// whole test suite.
+struct LongCategoryHandbook {
+  LongCategoryHandbook(int terms, int tail);
+  TempDir dir;
+  std::string file;
+};
+
 // The project's db/ folder (schema.sql, demo.sql).
 std::filesystem::path DatabaseSourceFolder();
 

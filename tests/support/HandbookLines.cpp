@@ -23,4 +23,17 @@ std::string TermLine(int uid, const std::string& headword, const std::string& or
          store::QuoteLiteral(description) + ", " + std::to_string(section) + ", " + LiteralOrNull(changed) + ");";
 }
 
+std::string LongCategoryHeadword(int key, int terms, int tail) {
+  std::string number = std::to_string(key);
+  number.insert(0, number.size() < 5 ? 5 - number.size() : 0, '0');
+  return (key <= terms - tail ? "Альфа " : "Ясень ") + number;
+}
+
+std::vector<std::string> LongCategoryLines(int terms, int tail) {
+  std::vector<std::string> lines = {SectionLine(0, "Общие"), SectionLine(1, "Малая"),
+                                    TermLine(1000000, "Один", "", "x", 1)};
+  for (int key = terms; key >= 1; --key) lines.push_back(TermLine(key, LongCategoryHeadword(key, terms, tail), "", "d", 0));
+  return lines;
+}
+
 }  // namespace testing_support

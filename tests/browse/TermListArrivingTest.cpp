@@ -1,0 +1,118 @@
+// A long category in the term grid: its top is shown at once, the rest arrives while the event
+// loop runs, and the keys, the alphabet strip and a commit meanwhile see the whole list.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QScrollBar>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "browse/AlphabetJump.h"
+#include "browse/TermGrid.h"
+#include "browse/TermGridModel.h"
+#include "core/Handbook.h"
+#include "store/Query.h"
+#include "tests/support/Ansi.h"
+#include "tests/support/HandbookDatabase.h"
+#include "tests/support/HandbookLines.h"
+
+namespace {
+
+using testing_support::ansi;
+
+constexpr int kTerms = core::kTermListFirstRows + core::kTermListSlice + 900;
+constexpr int kTail = 100;
+
+class TermListArrivingTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { handbook_ = new testing_support::LongCategoryHandbook(kTerms, kTail); }
+  static void TearDownTestSuite() {
+    delete handbook_;
+    handbook_ = nullptr;
+  }
+
+  void SetUp() override {
+    book_.IBDatabase1.Open(handbook_->file);
+    grid_.resize(560, 300);
+    grid_.show();
+    book_.ListCategory(0);
+  }
+
+  // Runs the event loop until the whole list has arrived in the grid, or a long time has passed.
+  bool WaitForTheWholeList() {
+    QElapsedTimer waited;
+    waited.start();
+    while (Rows() < kTerms && !waited.hasExpired(20000)) QApplication::processEvents();
+    return Rows() == kTerms;
+  }
+
+  int Rows() const { return grid_.model()->rowCount(); }
+  int Key(int row) const {
+    const store::Query& list = book_.TermList();
+    return std::stoi(std::string(list.Text(row, list.FieldIndex("EUPH_UID"))));
+  }
+  // The row's top is shown (the grid scrolls by whole rows, so the last one may be cut at the foot).
+  bool InView(int row) const {
+    const int top = grid_.visualRect(grid_.model()->index(row, 0)).top();
+    return top >= 0 && top < grid_.viewport()->height();
+  }
+
+  void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(&grid_, &press);
+  }
+
+  static testing_support::LongCategoryHandbook* handbook_;
+  core::Handbook book_{handbook_->dir.path().string() + "/"};
+  browse::TermGrid grid_{book_.DataSource1};
+};
+
+testing_support::LongCategoryHandbook* TermListArrivingTest::handbook_ = nullptr;
+
+TEST_F(TermListArrivingTest, TheTopIsShownAtOnceAndTheRestArrivesOnTheEventLoop) {
+  EXPECT_EQ(Rows(), core::kTermListFirstRows);
+  EXPECT_EQ(grid_.CurrentRow(), 0);
+  grid_.setCurrentIndex(grid_.model()->index(7, 0));
+  ASSERT_TRUE(WaitForTheWholeList());
+  EXPECT_FALSE(book_.TermList().Fetching());
+  EXPECT_EQ(grid_.CurrentRow(), 7) << "arriving rows leave the person's row";
+  EXPECT_EQ(book_.TermList().RecNo(), 7);
+  EXPECT_EQ(grid_.model()->index(kTerms - 1, 0).data().toString().toStdString(),
+            testing_support::LongCategoryHeadword(kTerms, kTerms, kTail));
+}
+
+TEST_F(TermListArrivingTest, EndTheLetterStripAndTheScrollBarGoToTheEndOfTheWholeList) {
+  Press(Qt::Key_End);
+  EXPECT_EQ(grid_.CurrentRow(), kTerms - 1);
+  EXPECT_EQ(Rows(), kTerms);
+  EXPECT_TRUE(InView(kTerms - 1));
+
+  book_.ListCategory(0);
+  browse::JumpToLetter(book_, grid_, ansi("Я")[0]);
+  EXPECT_EQ(grid_.CurrentRow(), kTerms - kTail);
+  EXPECT_TRUE(InView(kTerms - kTail));
+  EXPECT_TRUE(InView(kTerms - kTail + browse::kRowsShownAfterLetter));
+
+  book_.ListCategory(0);
+  ASSERT_LT(Rows(), kTerms);
+  grid_.verticalScrollBar()->setValue(grid_.verticalScrollBar()->maximum());
+  EXPECT_EQ(Rows(), kTerms) << "the thumb at the bottom wants the list's end";
+  EXPECT_EQ(grid_.CurrentRow(), 0);
+}
+
+TEST_F(TermListArrivingTest, ACommitWhileRowsArriveEndsWithTheWholeListAndTheRowKept) {
+  grid_.setCurrentIndex(grid_.model()->index(40, 0));
+  ASSERT_TRUE(book_.TermList().Fetching());
+  book_.IBDatabase1.Commit();
+  EXPECT_EQ(Rows(), 0);
+  book_.ListAgain();
+  EXPECT_EQ(grid_.CurrentRow(), 40);
+  EXPECT_EQ(Key(40), 41);
+  ASSERT_TRUE(WaitForTheWholeList());
+  EXPECT_EQ(grid_.CurrentRow(), 40);
+  EXPECT_EQ(book_.CurrentKey(), 41);
+}
+
+}  // namespace

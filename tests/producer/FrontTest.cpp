@@ -11,7 +11,7 @@
 
 #include "exchange/ChangesUpload.h"
 #include "exchange/UpdateBody.h"
-#include "exchange/UpdateCountReply.h"
+#include "exchange/UpdateCheck.h"
 #include "exchange/UpdateDigest.h"
 #include "producer/ChangeSets.h"
 #include "store/Database.h"

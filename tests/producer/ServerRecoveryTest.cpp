@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "exchange/ChangesUpload.h"
-#include "exchange/UpdateCountReply.h"
+#include "exchange/UpdateCheck.h"
 #include "producer/ChangeSets.h"
 #include "store/Database.h"
 #include "store/SqlExecutor.h"

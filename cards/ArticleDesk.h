@@ -13,6 +13,9 @@
 namespace core {
 class Handbook;
 }
+namespace desk {
+class ReaderData;
+}
 
 namespace cards {
 
@@ -31,6 +34,9 @@ class ArticleDesk final : public CardHost {
   // open current card a fresh one starts with the toggle off.
   void OpenCard();
 
+  // The reader's history and favourites, for every card from now on; not owned.
+  void SetReader(desk::ReaderData* reader);
+
   // The card most recently created by OpenCard while it is open; nullptr otherwise.
   TForm4* CurrentCard() const { return currentCard_; }
 
@@ -44,6 +50,7 @@ class ArticleDesk final : public CardHost {
 
   core::Handbook& handbook_;
   std::function<void()> editCurrentArticle_;
+  desk::ReaderData* reader_ = nullptr;
   QPointer<TForm4> currentCard_;
   std::vector<QPointer<TForm4>> cards_;
 };

@@ -90,7 +90,8 @@ TForm5::TForm5(core::Handbook& handbook, QWidget* parent)
   setTabOrder(Button1, Button2);
 
   connect(Button1, &QPushButton::clicked, this, &TForm5::Button1Click);
-  connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+  // "Выйти" leaves without asking, as it always has.
+  connect(Button2, &QPushButton::clicked, this, [this] { QDialog::reject(); });
 
   const std::pair<QObject*, const char*> controls[] = {{LabeledEdit1, "LabeledEdit1"}, {LabeledEdit2, "LabeledEdit2"},
                                                       {Label1, "Label1"},             {Memo1, "Memo1"},
@@ -180,6 +181,7 @@ void TForm5::showEvent(QShowEvent* event) {
 }
 
 void TForm5::FormShow() {
+  shownFields_ = {LabeledEdit1->text(), LabeledEdit2->text(), Memo1->toPlainText()};
   ReadPlacement();
   LabeledEdit1->setFocus();
 }

@@ -2,6 +2,7 @@
 // The article editor "Редактор записи": headword, origin and description, shown modally for
 // adding and for editing. Created once at start-up and reused; it remembers where the user put it.
 #include <QDialog>
+#include <QStringList>
 
 #include <string>
 #include <string_view>
@@ -48,6 +49,11 @@ class TForm5 : public QDialog {
   // why and the editor stays open with the text.
   void Button1Click();
 
+  // Whether the fields differ from what they held when the editor was shown.
+  bool FieldsChanged() const;
+  // Esc and the window's close button: changed fields are not thrown away without asking.
+  void reject() override;
+
  protected:
   void showEvent(QShowEvent* event) override;
   void done(int result) override;
@@ -61,6 +67,7 @@ class TForm5 : public QDialog {
 
   core::Handbook& handbook_;
   bool placementUnsaved_ = false;
+  QStringList shownFields_;  // the fields as the editor was shown with them
 
   QLineEdit* LabeledEdit1;   // "Термин"
   QLineEdit* LabeledEdit2;   // "Происхождение"

@@ -27,6 +27,7 @@
 #include "browse/AlphabetStrip.h"
 #include "browse/Categories.h"
 #include "browse/DeleteTerm.h"
+#include "browse/ReaderBars.h"
 #include "browse/SearchResultList.h"
 #include "browse/SectionList.h"
 #include "browse/TermGrid.h"
@@ -36,6 +37,8 @@
 #include "core/EditorialTools.h"
 #include "core/Handbook.h"
 #include "core/ProducerExchange.h"
+#include "desk/HandbookTerms.h"
+#include "desk/ReaderData.h"
 #include "exchange/SystemProxyDiscovery.h"
 #include "platform/Clipboard.h"
 #include "platform/DateTimeText.h"
@@ -45,6 +48,7 @@
 #include "platform/ShellOpen.h"
 #include "store/LocateRow.h"
 #include "store/Statements.h"
+#include "text/TextUtilities.h"
 #include "widgets/CollapsibleBar.h"
 #include "widgets/CollapsibleBarItem.h"
 #include "widgets/ImageList.h"
@@ -66,10 +70,14 @@ TForm1::TForm1(core::Handbook& handbook, QWidget* splash)
   }
 
   BuildActions();
+  reader_ = std::make_unique<desk::ReaderData>(
+      desk::ReaderDataFile(text::UserDataFolder(), handbook_.DatabaseFolder() + "DB/HANDBOOK.GDB"));
+  readerBars_ = std::make_unique<browse::ReaderBars>(*reader_, handbook_.IBDatabase1, this);
   BuildLayout();
   // The window opens with the keys in the list, so arrows and Enter work without a click.
   DBGridEh1->setFocus(Qt::OtherFocusReason);
   cards_ = std::make_unique<cards::ArticleDesk>(handbook_, [this] { Action2Execute(); });
+  cards_->SetReader(reader_.get());
   OpenCardHook = [this] { cards_->OpenCard(); };
   exchange_ = std::make_unique<core::ProducerExchange>(handbook_, [this](const std::vector<std::string>& titles) {
     if (!Form2) return;
@@ -119,8 +127,11 @@ TForm1::TForm1(core::Handbook& handbook, QWidget* splash)
   connect(Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
   Timer2->start();
 
+  connect(readerBars_.get(), &browse::ReaderBars::OpenRequested, this, &TForm1::OpenReaderEntry);
+
   NameControls();
   FormCreate();
+  readerBars_->Refresh();
 }
 
 TForm1::~TForm1() = default;
@@ -257,6 +268,7 @@ void TForm1::KorSpeedButton1Click() {
 
 void TForm1::IBQuery3AfterOpen() {
   const int hits = browse::ListSearchHits(handbook_.IBQuery3, *JvListBox1);
+  AnnounceSearchHits(hits);
   if (hits == 0 && !handbook_.FAddIfNotFound) platform::Boxes().ShowMessage(browse::NothingFoundMessage());
   if (hits == 1) {
     JvListBox1->setCurrentRow(0);
@@ -277,6 +289,23 @@ void TForm1::JvListBox1DblClick() {
   if (section != handbook_.FCurrentSection) LoadSection(section);
   // A term deleted since the search is gone from the list: no card rather than another term's.
   if (!store::LocateRow(handbook_.IBQuery2, "EUPH_UID", keyText)) return;
+  DBGridEh1DblClick();
+}
+
+void TForm1::OpenReaderEntry(std::int32_t key) {
+  const std::optional<desk::PresentTerm> term = desk::PresentTermOf(handbook_.IBDatabase1, key);
+  if (!term) {
+    platform::Boxes().ShowMessage(platform::FromQString(QStringLiteral("Этой статьи больше нет в справочнике.")));
+    readerBars_->Refresh();
+    return;
+  }
+  const std::string keyText = std::to_string(key);
+  if (term->section != handbook_.FCurrentSection) LoadSection(term->section);
+  // Added since its category was listed: list it again.
+  if (!store::LocateRow(handbook_.IBQuery2, "EUPH_UID", keyText)) {
+    LoadSection(term->section);
+    if (!store::LocateRow(handbook_.IBQuery2, "EUPH_UID", keyText)) return;
+  }
   DBGridEh1DblClick();
 }
 

@@ -28,8 +28,12 @@ class KorSpeedButton;
 }  // namespace widgets
 namespace browse {
 class AlphabetStrip;
+class ReaderBars;
 class TermGrid;
 }  // namespace browse
+namespace desk {
+class ReaderData;
+}
 namespace cards {
 class ArticleDesk;
 class TForm4;
@@ -133,6 +137,13 @@ class TForm1 : public QWidget {
   void JvListBox1DblClick();
   // The search bar opening puts the focus into the field.
   void JvXPBarSearchCollapsedChange(bool collapsing);
+  // An entry of the history or the favourites: the article opened as a search hit is, or a word
+  // that it is gone.
+  void OpenReaderEntry(std::int32_t key);
+  // The reader's history and favourites, kept for this handbook in the user's data folder.
+  desk::ReaderData& Reader() const { return *reader_; }
+  browse::ReaderBars& ReaderBars() const { return *readerBars_; }
+
   // Sees every key press before the focused control once key preview is on; true consumes it.
   bool FormKeyDown(int key, Qt::KeyboardModifiers shift);
 
@@ -150,6 +161,8 @@ class TForm1 : public QWidget {
   void BuildActions();
   void NameControls();
   void FormCreate();
+  // The first hit current and selected, and the count where a screen reader finds it.
+  void AnnounceSearchHits(int hits);
 
   core::Handbook& handbook_;
   QPointer<QWidget> splash_;
@@ -179,6 +192,9 @@ class TForm1 : public QWidget {
   browse::AlphabetStrip* Edit1;
   browse::TermGrid* DBGridEh1;
 
+  // Before the cards, which write to it, and after the bars, which show it.
+  std::unique_ptr<desk::ReaderData> reader_;
+  std::unique_ptr<browse::ReaderBars> readerBars_;
   std::unique_ptr<app::KeyPreview> keyPreview_;
   std::unique_ptr<cards::ArticleDesk> cards_;
   std::unique_ptr<core::ProducerExchange> exchange_;

@@ -11,6 +11,7 @@
 #include "app/TForm1.h"
 #include "core/Handbook.h"
 #include "browse/AlphabetStrip.h"
+#include "browse/ReaderBars.h"
 #include "browse/TermGrid.h"
 #include "widgets/CollapsibleBar.h"
 #include "widgets/CollapsibleBarItem.h"
@@ -117,10 +118,16 @@ QWidget* TForm1::BuildTaskColumn() {
   stack->setContentsMargins(6, 8, 6, 8);
   stack->setSpacing(10);
   for (widgets::CollapsibleBar* bar : {JvXPBarCathegory, JvXPBarSearch, JvXPBar1, JvXPBarAction}) stack->addWidget(bar);
+  for (widgets::CollapsibleBar* bar : {readerBars_->HistoryBar(), readerBars_->FavouritesBar()}) {
+    bar->SetIcon(BarIcon());
+    stack->addWidget(bar);
+  }
   stack->addStretch();
 
   // Many categories would not fit the column; the column scrolls then.
   auto* column = new QScrollArea;
+  // The bars inside take the keys; the area itself would be a silent Tab stop.
+  column->setFocusPolicy(Qt::NoFocus);
   column->setFrameShape(QFrame::NoFrame);
   column->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   column->setWidgetResizable(true);
@@ -138,7 +145,15 @@ void TForm1::ShowEditorTools() {
       QStringLiteral("Проверить обновления сейчас"),
       QStringLiteral("Строки файла 1.txt, заголовки которых (до запятой или скобки) не найдены в справочнике, — "
                      "в файл 2.txt")};
-  for (int item = 0; item < JvXPBarAction->ItemCount(); ++item) JvXPBarAction->Item(item).SetHint(hints[item]);
+  // Without captions, a screen reader needs a name for each.
+  const QString names[] = {QStringLiteral("Термин из буфера обмена"), QStringLiteral("Происхождение в статью"),
+                           QStringLiteral("Сверить строки файла"), QStringLiteral("Проверить обновления"),
+                           QStringLiteral("Сверить заголовки файла")};
+  for (int item = 0; item < JvXPBarAction->ItemCount(); ++item) {
+    JvXPBarAction->Item(item).SetHint(hints[item]);
+    JvXPBarAction->Item(item).setAccessibleName(names[item]);
+    JvXPBarAction->Item(item).setAccessibleDescription(hints[item]);
+  }
   JvXPBarAction->setVisible(true);
 }
 

@@ -40,14 +40,19 @@ class MainWindowTest : public ::testing::Test {
  protected:
   // The window's own update check must reach neither the user's settings nor any server.
   MainWindowTest()
-      : savedConfig_(qgetenv("XDG_CONFIG_HOME")), savedProducer_(qgetenv("KORVAND_PRODUCER_URL")) {
+      : savedConfig_(qgetenv("XDG_CONFIG_HOME")),
+        savedProducer_(qgetenv("KORVAND_PRODUCER_URL")),
+        savedData_(qgetenv("XDG_DATA_HOME")) {
     qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((dir_.path() / "settings").string()));
+    // The reader's history and favourites too.
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString((dir_.path() / "data").string()));
     qputenv("KORVAND_PRODUCER_URL", "http://127.0.0.1:1");
   }
   ~MainWindowTest() override {
     form_.reset();
     for (const auto& [name, saved] : {std::pair{"XDG_CONFIG_HOME", &savedConfig_},
-                                      std::pair{"KORVAND_PRODUCER_URL", &savedProducer_}}) {
+                                      std::pair{"KORVAND_PRODUCER_URL", &savedProducer_},
+                                      std::pair{"XDG_DATA_HOME", &savedData_}}) {
       if (saved->isNull())
         qunsetenv(name);
       else
@@ -105,6 +110,7 @@ class MainWindowTest : public ::testing::Test {
   testing_support::TempDir dir_;
   QByteArray savedConfig_;
   QByteArray savedProducer_;
+  QByteArray savedData_;
   testing_support::ScriptedMessageBoxes boxes_;
   // As in the program: the handbook's state outlives the windows.
   core::Handbook handbook_{ProgramFolder()};

@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "app/TForm1.h"
@@ -108,7 +109,12 @@ QWidget* TForm1::BuildTaskColumn() {
 
   // The editorial tools: present, shown only for the producer's editors (ShowEditorTools).
   JvXPBarAction = NewBar(QStringLiteral("Действия"), false);
-  for (int item = 0; item < 5; ++item) JvXPBarAction->AddItem(QString(), item);
+  // Without captions, a screen reader needs a name for each.
+  const QString toolNames[] = {QStringLiteral("Термин из буфера обмена"), QStringLiteral("Происхождение в статью"),
+                               QStringLiteral("Сверить строки файла"), QStringLiteral("Проверить обновления"),
+                               QStringLiteral("Сверить заголовки файла")};
+  for (int item = 0; item < 5; ++item)
+    JvXPBarAction->Item(JvXPBarAction->AddItem(QString(), item)).setAccessibleName(toolNames[item]);
   JvXPBarAction->setVisible(false);
 
   auto* bars = new QWidget;
@@ -133,6 +139,13 @@ QWidget* TForm1::BuildTaskColumn() {
   column->setWidgetResizable(true);
   column->setPalette(WithToolTipGround(column->palette()));
   column->setWidget(bars);
+  // Once the open bars outgrow the column its scroll bar takes room: the bars give up their side
+  // margins so that no control lies under it.
+  connect(column->verticalScrollBar(), &QScrollBar::rangeChanged, stack, [stack, searchLayout](int, int maximum) {
+    const bool scrolling = maximum > 0;
+    stack->setContentsMargins(scrolling ? 0 : 6, 8, scrolling ? 0 : 6, 8);
+    searchLayout->setContentsMargins(scrolling ? 0 : 2, 0, scrolling ? 0 : 2, 0);
+  });
   return column;
 }
 
@@ -145,13 +158,8 @@ void TForm1::ShowEditorTools() {
       QStringLiteral("Проверить обновления сейчас"),
       QStringLiteral("Строки файла 1.txt, заголовки которых (до запятой или скобки) не найдены в справочнике, — "
                      "в файл 2.txt")};
-  // Without captions, a screen reader needs a name for each.
-  const QString names[] = {QStringLiteral("Термин из буфера обмена"), QStringLiteral("Происхождение в статью"),
-                           QStringLiteral("Сверить строки файла"), QStringLiteral("Проверить обновления"),
-                           QStringLiteral("Сверить заголовки файла")};
   for (int item = 0; item < JvXPBarAction->ItemCount(); ++item) {
     JvXPBarAction->Item(item).SetHint(hints[item]);
-    JvXPBarAction->Item(item).setAccessibleName(names[item]);
     JvXPBarAction->Item(item).setAccessibleDescription(hints[item]);
   }
   JvXPBarAction->setVisible(true);

@@ -100,6 +100,9 @@ TForm4::TForm4(core::Handbook& handbook, CardHost& host)
                                                       {Action7, "Action7"},   {Action8, "Action8"}};
   for (const auto& [control, name] : controls) control->setObjectName(QString::fromLatin1(name));
   AddKeys();
+  // The article has the keys when the card comes up; Tab goes on to the toolbar.
+  setTabOrder(HTMLViewer1, ToolBar1->widgetForAction(Action2));
+  HTMLViewer1->setFocus();
   HTMLViewer1->SetZoom(zoom_);
   connect(HTMLViewer1, &ArticleView::ZoomSteps, this, &TForm4::Zoom);
 

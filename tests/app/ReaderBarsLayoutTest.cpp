@@ -19,6 +19,12 @@ namespace {
 
 QRect GlobalRect(const QWidget* widget) { return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()); }
 
+// The part of a control that is on screen: an item scrolled out of its list's view is not there.
+QRect ShownRect(const QWidget* widget) {
+  const QRect shown = widget->visibleRegion().boundingRect();
+  return QRect(widget->mapToGlobal(shown.topLeft()), shown.size());
+}
+
 TEST_F(MainWindowTest, EveryBarOpenWithTwentyCategoriesCoversNoControl) {
   std::vector<std::string> lines;
   for (int section = 0; section < 20; ++section)
@@ -49,7 +55,7 @@ TEST_F(MainWindowTest, EveryBarOpenWithTwentyCategoriesCoversNoControl) {
     if (!bar->isVisible() || bar->orientation() != Qt::Vertical) continue;
     for (const QWidget* control : controls) {
       if (!control->isVisible() || control->isAncestorOf(bar)) continue;
-      EXPECT_FALSE(GlobalRect(control).intersects(GlobalRect(bar)))
+      EXPECT_FALSE(ShownRect(control).intersects(GlobalRect(bar)))
           << control->metaObject()->className() << " " << control->objectName().toStdString() << " under a scroll bar";
     }
   }

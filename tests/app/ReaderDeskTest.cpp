@@ -16,6 +16,7 @@
 #include "tests/app/SearchWindowFixture.h"
 #include "tests/support/Ansi.h"
 #include "widgets/CollapsibleBar.h"
+#include "widgets/CollapsibleBarItem.h"
 
 namespace app_tests {
 namespace {

@@ -95,9 +95,23 @@ void ReaderData::Open() {
   }
 }
 
-void ReaderData::RecordShown(std::int32_t key, std::string_view headword, text::DateTime at) {
+bool ReaderData::Write(const std::function<void()>& work) {
   try {
     sqlite_->Execute("begin");
+    work();
+    sqlite_->Execute("commit");
+    return true;
+  } catch (const SqliteError&) {
+    try {
+      sqlite_->Execute("rollback");
+    } catch (const SqliteError&) {
+    }
+    return false;
+  }
+}
+
+void ReaderData::RecordShown(std::int32_t key, std::string_view headword, text::DateTime at) {
+  const bool written = Write([&] {
     SqliteStatement(*sqlite_, "delete from history where key = ?").Bind(1, std::int64_t{key}).Run();
     SqliteStatement(*sqlite_, "insert into history (key, headword, shown_at) values (?, ?, ?)")
         .Bind(1, std::int64_t{key})
@@ -108,15 +122,8 @@ void ReaderData::RecordShown(std::int32_t key, std::string_view headword, text::
                     "delete from history where rowid not in (select rowid from history order by rowid desc limit ?)")
         .Bind(1, std::int64_t{kHistoryLength})
         .Run();
-    sqlite_->Execute("commit");
-  } catch (const SqliteError&) {
-    try {
-      sqlite_->Execute("rollback");
-    } catch (const SqliteError&) {
-    }
-    return;
-  }
-  Changed();
+  });
+  if (written) Changed();
 }
 
 std::vector<HistoryEntry> ReaderData::History() const {
@@ -178,8 +185,7 @@ std::vector<Favourite> ReaderData::Favourites() const {
 
 void ReaderData::Rename(const std::map<std::int32_t, std::string>& headwords) {
   bool renamed = false;
-  try {
-    sqlite_->Execute("begin");
+  const bool written = Write([&] {
     for (const char* table : {"history", "favourites"}) {
       SqliteStatement rows(*sqlite_, std::string("select distinct key, headword from ") + table);
       std::vector<std::pair<std::int32_t, std::string>> stale;
@@ -196,15 +202,8 @@ void ReaderData::Rename(const std::map<std::int32_t, std::string>& headwords) {
             .Run();
       renamed = renamed || !stale.empty();
     }
-    sqlite_->Execute("commit");
-  } catch (const SqliteError&) {
-    try {
-      sqlite_->Execute("rollback");
-    } catch (const SqliteError&) {
-    }
-    return;
-  }
-  if (renamed) Changed();
+  });
+  if (written && renamed) Changed();
 }
 
 int ReaderData::Subscribe(std::function<void()> listener) {

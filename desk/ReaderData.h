@@ -63,6 +63,8 @@ class ReaderData {
 
  private:
   void Open();
+  // Runs `work` as one transaction; false when it failed and was undone.
+  bool Write(const std::function<void()>& work);
   void Changed();
 
   std::filesystem::path file_;

@@ -3,6 +3,7 @@
 // driven by real key presses. Skipped, saying why, where the accessibility bus cannot start.
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -131,6 +132,8 @@ TEST_F(AccessibilityTest, EveryFocusableObjectHasANameAndTheBarHeadersSayWhether
 // from the keyboard and its commands are reached.
 TEST_F(AccessibilityTest, TheCategoriesAndTheCommandsWorkFromTheKeyboard) {
   const ProbeRun run = Probe("keys Tab Tab Down Return Tab Tab space Tab Down");
+  // Tab from the grid: the first bar's header, its first item; Down, Enter list "Кардиология";
+  // Tab on to the next headers, Space opens "Действия", Tab and Down walk its commands.
   SKIP_WITHOUT_BUS(run);
   ASSERT_EQ(run.status, 0);
   const std::vector<std::string> focused = Focused(run);
@@ -160,19 +163,27 @@ TEST_F(AccessibilityTest, AReferenceFollowedFromTheKeyboardLeavesTheFocusInTheCa
   bool cardOpened = false;
   bool gridAfterCard = false;
   for (const std::string& event : focused) {
-    if (event == "text\tСтатья") cardOpened = true;
+    // Qt shows a read-only rich text as a label that has a text and a caret.
+    if (event == "text\tСтатья" || event == "label\tСтатья") cardOpened = true;
     if (cardOpened && (event.rfind("table", 0) == 0 || event.find("Список терминов") != std::string::npos))
       gridAfterCard = true;
   }
   EXPECT_TRUE(cardOpened) << ::testing::PrintToString(focused);
   EXPECT_FALSE(gridAfterCard) << "the term list took the screen reader away: " << ::testing::PrintToString(focused);
-  const AccessibleObject* article = Find(run, "text", "Статья");
+  const AccessibleObject* article = Find(run, "label", "Статья");
+  if (!article) article = Find(run, "text", "Статья");
   ASSERT_NE(article, nullptr);
-  EXPECT_TRUE(article->Has("read only"));
   EXPECT_TRUE(article->Has("focused"));
+  EXPECT_FALSE(article->Has("editable"));
   bool caretMoved = false;
-  for (const std::string& event : run.events) caretMoved = caretMoved || event.rfind("CARET\t", 0) == 0;
+  for (const std::string& event : run.events)
+    caretMoved = caretMoved || (event.rfind("CARET\t", 0) == 0 && event.ends_with("\tСтатья"));
   EXPECT_TRUE(caretMoved) << "the arrows move a caret in the article";
+  // The reference was followed: the newest history entry is its article.
+  const auto newest = std::find_if(run.objects.begin(), run.objects.end(),
+                                   [](const AccessibleObject& object) { return object.role == "list item" && !object.description.empty(); });
+  ASSERT_NE(newest, run.objects.end());
+  EXPECT_EQ(newest->name, "Лихорадка");
   for (const char* button : {"Печать", "Сохранить как…", "Избранное", "Копировать"}) {
     const AccessibleObject* found = Find(run, "push button", button);
     ASSERT_NE(found, nullptr) << button;

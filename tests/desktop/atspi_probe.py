@@ -92,8 +92,7 @@ def press_keys(keys):
 
     def caret(event):
         try:
-            if event.source.getRoleName() == "text":
-                print(f"CARET\t{event.detail1}", flush=True)
+            print(f"CARET\t{event.detail1}\t{event.source.name or ''}", flush=True)
         except Exception:
             pass
 

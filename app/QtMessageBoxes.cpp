@@ -5,7 +5,11 @@
 #include <QMessageBox>
 #include <QScreen>
 
+#include <QCloseEvent>
+#include <QKeyEvent>
+
 #include <algorithm>
+#include <optional>
 
 #include "app/ArrowWhileAsking.h"
 #include "platform/ApplicationTitle.h"
@@ -48,7 +52,23 @@ class ScreenFittingBox : public QMessageBox {
  public:
   using QMessageBox::QMessageBox;
 
+  // Closed by Esc or the window's close button rather than by one of its buttons.
+  bool Dismissed() const { return dismissed_; }
+
  protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && escapeButton()) {
+      dismissed_ = true;
+      reject();
+      return;
+    }
+    QMessageBox::keyPressEvent(event);
+  }
+  void closeEvent(QCloseEvent* event) override {
+    // The window's close button; a button's own closing comes with the button already clicked.
+    if (!clickedButton()) dismissed_ = true;
+    QMessageBox::closeEvent(event);
+  }
   bool event(QEvent* event) override {
     const bool handled = QMessageBox::event(event);
     if (event->type() == QEvent::LayoutRequest) FitToScreen();
@@ -71,10 +91,13 @@ class ScreenFittingBox : public QMessageBox {
     setFixedSize(std::min(width(), room.width()), std::min(height(), room.height()));
     move(available.left() + (room.width() - width()) / 2, available.top());
   }
+
+  bool dismissed_ = false;
 };
 
-QMessageBox::StandardButton Run(std::string_view text, const std::string& caption, MessageButtons buttons,
-                                MessageIcon icon) {
+// The button pressed; none when the box was closed without one (Esc, the close button).
+std::optional<QMessageBox::StandardButton> Run(std::string_view text, const std::string& caption,
+                                               MessageButtons buttons, MessageIcon icon) {
   // A window that frees itself when closed (the splash at three seconds, a card) must not own the
   // box: freeing it would free the box under the person's eyes, and the box lives on this stack.
   QWidget* owner = QApplication::activeWindow();
@@ -84,7 +107,9 @@ QMessageBox::StandardButton Run(std::string_view text, const std::string& captio
   // Above the cards and the splash, which stay on top: a box under them would block unseen.
   box.setWindowFlag(Qt::WindowStaysOnTopHint);
   const ArrowWhileAsking arrow;
-  return static_cast<QMessageBox::StandardButton>(box.exec());
+  const auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
+  if (box.Dismissed()) return std::nullopt;
+  return pressed;
 }
 
 }  // namespace
@@ -95,12 +120,13 @@ void QtMessageBoxes::ShowMessage(std::string_view text) {
 
 MessageAnswer QtMessageBoxes::Ask(std::string_view text, std::string_view caption, MessageButtons buttons,
                                   MessageIcon icon) {
-  switch (Run(text, std::string(caption), buttons, icon)) {
+  switch (Run(text, std::string(caption), buttons, icon).value_or(QMessageBox::Cancel)) {
     case QMessageBox::Ok: return MessageAnswer::Ok;
     case QMessageBox::Yes: return MessageAnswer::Yes;
     case QMessageBox::No: return MessageAnswer::No;
     case QMessageBox::Cancel: return MessageAnswer::Cancel;
-    default: return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Cancel;
+    // Closing without a button is no choice: "Нет" is one, and some questions tell them apart.
+    default: return MessageAnswer::Cancel;
   }
 }
 

@@ -47,7 +47,6 @@
 #include "platform/QtText.h"
 #include "platform/ShellOpen.h"
 #include "store/LocateRow.h"
-#include "store/Statements.h"
 #include "text/TextUtilities.h"
 #include "widgets/CollapsibleBar.h"
 #include "widgets/CollapsibleBarItem.h"
@@ -84,7 +83,7 @@ TForm1::TForm1(core::Handbook& handbook, QWidget* splash)
     Form2->AddTitles(titles);
     Form2->ShowModal();
     Form2->ClearTitles();
-  }, [this] { return std::make_unique<UserTransfer>(*this, handbook_.IdHTTP1); });
+  }, [this] { return std::make_unique<UserTransfer>(handbook_.IdHTTP1); });
   // Until the about window exists.
   JvXPBar1->Item(3).setEnabled(false);
 
@@ -109,9 +108,9 @@ TForm1::TForm1(core::Handbook& handbook, QWidget* splash)
   connect(DBGridEh1, &browse::TermGrid::DblClick, this, &TForm1::DBGridEh1DblClick);
   connect(DBGridEh1, &browse::TermGrid::DeleteRequested, this, &TForm1::DBGridEh1CtrlDelete);
   connect(Edit1, &browse::AlphabetStrip::letterChosen, this,
-          [this](char letter) { browse::JumpToLetter(handbook_.IBQuery2, *DBGridEh1, letter); });
+          [this](char letter) { browse::JumpToLetter(handbook_, *DBGridEh1, letter); });
   connect(Edit1, &browse::AlphabetStrip::pressedWithoutLetter, this,
-          [this] { browse::JumpToLetter(handbook_.IBQuery2, *DBGridEh1, std::nullopt); });
+          [this] { browse::JumpToLetter(handbook_, *DBGridEh1, std::nullopt); });
   connect(KorSpeedButton1, &QAbstractButton::clicked, this, &TForm1::KorSpeedButton1Click);
   connect(JvListBox1, &QListWidget::itemDoubleClicked, this, &TForm1::JvListBox1DblClick);
   connect(JvXPBarSearch, &widgets::CollapsibleBar::CollapsedChange, this, &TForm1::JvXPBarSearchCollapsedChange);
@@ -126,6 +125,9 @@ TForm1::TForm1(core::Handbook& handbook, QWidget* splash)
   Timer2->setInterval(3600000);
   connect(Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
   Timer2->start();
+  checkWaiting_ = new QTimer(this);
+  checkWaiting_->setInterval(kCheckWaitingMs);
+  connect(checkWaiting_, &QTimer::timeout, this, &TForm1::CheckForUpdates);
 
   connect(readerBars_.get(), &browse::ReaderBars::OpenRequested, this, &TForm1::OpenReaderEntry);
 
@@ -158,11 +160,9 @@ void TForm1::FormCreate() {
     platform::InstallProcessFormats();
     handbook_.OpenDatabase();
     browse::LoadCategories(handbook_.IBQuery1, *JvXPBarCathegory);
-    handbook_.FCurrentSection = 0;
     handbook_.FOpenCards = 0;
     handbook_.IBQuery1.Close();
-    handbook_.IBQuery2.SetSQL(std::string(store::statements::SelectFirstSectionTerms));
-    handbook_.IBQuery2.Open();
+    handbook_.ListCategory(0);
     std::string proxyServer;
     int proxyPort = 0;
     exchange::GetProtocolProxy("http", proxyServer, proxyPort);
@@ -176,8 +176,7 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::LoadSection(std::int32_t section) {
-  browse::ListSection(handbook_.IBQuery2, section);
-  handbook_.FCurrentSection = section;
+  handbook_.ListCategory(section);
   if (const auto header = browse::SectionHeader(*JvXPBarCathegory, handbook_.IBDatabase1, section))
     JvXPBar2->SetCaption(platform::ToQString(*header));
 }
@@ -187,11 +186,21 @@ cards::TForm4* TForm1::CurrentCard() const { return cards_->CurrentCard(); }
 void TForm1::RenderArticle(cards::TForm4& card) { cards_->RenderArticle(card); }
 
 void TForm1::CheckForUpdates() {
+  // A check that comes due while a modal window of the program is open (the editor, a question, a
+  // transfer's progress) or while a check or a transfer runs waits for them to end, then runs:
+  // a transfer under an open window would move the term list beneath it.
+  if (QApplication::activeModalWidget() || exchange_->Busy()) {
+    checkWaiting_->start();
+    return;
+  }
+  checkWaiting_->stop();
   if (UpdateCheckHook)
     UpdateCheckHook();
   else
     exchange_->CheckForUpdates();
 }
+
+bool TForm1::CheckWaiting() const { return checkWaiting_->isActive(); }
 
 void TForm1::QueryUpdateCount() { exchange_->QueryUpdateCount(); }
 
@@ -203,7 +212,7 @@ void TForm1::DBGridEh1DblClick() {
   if (OpenCardHook) OpenCardHook();
 }
 
-void TForm1::DBGridEh1CtrlDelete() { browse::DeleteCurrentTerm(handbook_.IBQuery2, handbook_.IBDatabase1); }
+void TForm1::DBGridEh1CtrlDelete() { browse::DeleteCurrentTerm(handbook_); }
 
 void TForm1::Image1Click() { Action5->trigger(); }
 
@@ -286,9 +295,9 @@ void TForm1::JvListBox1DblClick() {
   const std::string keyText = std::to_string(*key);
   if (!store::LocateRow(handbook_.IBQuery3, "EUPH_UID", keyText)) return;
   const std::int32_t section = handbook_.IBQuery3.FieldByName("SECTION_UID").AsInteger();
-  if (section != handbook_.FCurrentSection) LoadSection(section);
+  if (section != handbook_.CurrentSection()) LoadSection(section);
   // A term deleted since the search is gone from the list: no card rather than another term's.
-  if (!store::LocateRow(handbook_.IBQuery2, "EUPH_UID", keyText)) return;
+  if (!handbook_.MoveToKey(*key)) return;
   DBGridEh1DblClick();
 }
 
@@ -299,12 +308,11 @@ void TForm1::OpenReaderEntry(std::int32_t key) {
     readerBars_->Refresh();
     return;
   }
-  const std::string keyText = std::to_string(key);
-  if (term->section != handbook_.FCurrentSection) LoadSection(term->section);
+  if (term->section != handbook_.CurrentSection()) LoadSection(term->section);
   // Added since its category was listed: list it again.
-  if (!store::LocateRow(handbook_.IBQuery2, "EUPH_UID", keyText)) {
+  if (!handbook_.MoveToKey(key)) {
     LoadSection(term->section);
-    if (!store::LocateRow(handbook_.IBQuery2, "EUPH_UID", keyText)) return;
+    if (!handbook_.MoveToKey(key)) return;
   }
   DBGridEh1DblClick();
 }

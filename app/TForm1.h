@@ -54,6 +54,8 @@ class TForm1 : public QWidget {
   static constexpr int kClientHeight = 672;
   static constexpr int kBannerHeight = 105;
   static constexpr int kColumnWidth = 253;
+  // How often a scheduled check that waits for modal windows to close looks again.
+  static constexpr int kCheckWaitingMs = 250;
 
   // `splash` closes on the first tick of Timer1, which may come while a start-up error is shown.
   explicit TForm1(core::Handbook& handbook, QWidget* splash = nullptr);
@@ -83,8 +85,11 @@ class TForm1 : public QWidget {
   cards::TForm4* CurrentCard() const;
   // Renders the term list's current row into a card.
   void RenderArticle(cards::TForm4& card);
-  // The scheduled look for updates from the producer (the hook's, when one is set).
+  // The scheduled look for updates from the producer (the hook's, when one is set); while a modal
+  // window of the program is open or a transfer runs it waits, and runs once they are gone.
   void CheckForUpdates();
+  // Whether a scheduled check is waiting so.
+  bool CheckWaiting() const;
   // Asks the producer how many records changed and offers them, without the seven-day wait.
   void QueryUpdateCount();
   // Fetches and applies the update the person agreed to.
@@ -172,6 +177,7 @@ class TForm1 : public QWidget {
 
   QTimer* Timer1;
   QTimer* Timer2;
+  QTimer* checkWaiting_;
   QAction* Action1;
   QAction* Action2;
   QAction* Action4;

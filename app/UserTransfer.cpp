@@ -19,10 +19,15 @@ int Clamped(std::int64_t value) { return static_cast<int>(std::clamp<std::int64_
 
 }  // namespace
 
-UserTransfer::UserTransfer(QWidget& window, exchange::HttpClient& client)
-    : window_(window), client_(client), wasEnabled_(window.isEnabled()) {
+UserTransfer::UserTransfer(exchange::HttpClient& client) : client_(client) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  window_.setEnabled(false);
+  // From the first moment, not only once the progress shows: an edit made meanwhile from a card
+  // would lose its mark when a send is settled.
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (!window->isVisible() || !window->isEnabled()) continue;
+    window->setEnabled(false);
+    disabled_.emplace_back(window);
+  }
   // The request runs its own event loop, so this ticks while it runs.
   watch_.setInterval(100);
   QObject::connect(&watch_, &QTimer::timeout, [this] { Watch(); });
@@ -37,7 +42,8 @@ UserTransfer::UserTransfer(QWidget& window, exchange::HttpClient& client)
 UserTransfer::~UserTransfer() {
   client_.SetProgress({});
   progress_.reset();
-  window_.setEnabled(wasEnabled_);
+  for (const QPointer<QWidget>& window : disabled_)
+    if (window) window->setEnabled(true);
   QApplication::restoreOverrideCursor();
 }
 

@@ -1,14 +1,16 @@
 #pragma once
-// While a transfer the person started or agreed to runs on the event loop, the window it came from
-// takes no input and the cursor says the program is busy; once a request has run for half a second
+// While a transfer the person started or agreed to runs on the event loop, no window of the program
+// (the main window, cards, an open editor) takes input and the cursor says the program is busy; once a request has run for half a second
 // its progress shows, with a Cancel that ends it like a failed request, and an update that takes
 // as long to apply shows how many of its terms are in. All of it goes however the transfer ends;
 // the questions and messages around the requests show no progress.
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTimer>
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "core/TransferFeedback.h"
 
@@ -23,7 +25,7 @@ namespace app {
 
 class UserTransfer : public core::TransferFeedback {
  public:
-  UserTransfer(QWidget& window, exchange::HttpClient& client);
+  explicit UserTransfer(exchange::HttpClient& client);
   ~UserTransfer() override;
   UserTransfer(const UserTransfer&) = delete;
   UserTransfer& operator=(const UserTransfer&) = delete;
@@ -34,9 +36,10 @@ class UserTransfer : public core::TransferFeedback {
   void Watch();
   QProgressDialog& Progress();
 
-  QWidget& window_;
   exchange::HttpClient& client_;
-  bool wasEnabled_;
+  // The windows open when the transfer began; the transfer's own questions, messages and
+  // progress come later and stay usable.
+  std::vector<QPointer<QWidget>> disabled_;
   QTimer watch_;
   QElapsedTimer requestRunning_;
   QElapsedTimer applying_;

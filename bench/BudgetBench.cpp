@@ -69,11 +69,11 @@ void MeasureBrowsing(core::Handbook& handbook, bench::BareAttachment& bare, int 
   const auto listing = TimeSideBySide(
       repetitions,
       [&] {
-        browse::ListSection(handbook.IBQuery2, bench::kBiggestSection);
+        handbook.ListCategory(bench::kBiggestSection);
         grid.viewport()->repaint();
       },
       [&] { bareRows = bench::BareFetch(bare.Get(), bare.Transaction(), biggest); }, [] {});
-  Require(handbook.IBQuery2.RecordCount() == bareRows && bareRows > 0, "the listing lost rows");
+  Require(handbook.TermList().RecordCount() == bareRows && bareRows > 0, "the listing lost rows");
   Report("LoadSection, biggest category (" + std::to_string(bareRows) + " rows), " + Size(terms), listing,
          large ? "ratio<=1.2,ms<=800" : "ratio<=1.2,ms<=100", "bare fetch, blob ids");
 
@@ -96,33 +96,33 @@ void MeasureBrowsing(core::Handbook& handbook, bench::BareAttachment& bare, int 
            large ? "ratio<=1.1" : "ratio<=1.1,ms<=100", "bare fetch, same statement");
   }
 
-  browse::ListSection(handbook.IBQuery2, bench::kBiggestSection);
+  handbook.ListCategory(bench::kBiggestSection);
   const std::string lastLetter = text::Utf8ToCp1251("Я");
   const auto locate = TimeAlone(
       repetitions * 5,
-      [&] { store::LocateRow(handbook.IBQuery2, "EUPHEMIZM", lastLetter, store::LocateCaseInsensitive | store::LocatePrefix); },
-      [&] { handbook.IBQuery2.MoveTo(0); });
-  Require(handbook.IBQuery2.RecNo() > 0, "no headword starts with the last letter");
+      [&] { handbook.MoveToHeadword(lastLetter); },
+      [&] { handbook.MoveToRow(0); });
+  Require(handbook.TermList().RecNo() > 0, "no headword starts with the last letter");
   Report("LocateRow to the last letter, biggest category, " + Size(terms), locate, "ms<2");
   const auto jump = TimeAlone(
       repetitions * 5,
       [&] {
-        browse::JumpToLetter(handbook.IBQuery2, grid, lastLetter[0]);
+        browse::JumpToLetter(handbook, grid, lastLetter[0]);
         grid.viewport()->repaint();
       },
       [&] {
-        handbook.IBQuery2.MoveTo(0);
+        handbook.MoveToRow(0);
         grid.viewport()->repaint();
       });
-  Require(handbook.IBQuery2.RecNo() > 0, "the jump went nowhere");
+  Require(handbook.TermList().RecNo() > 0, "the jump went nowhere");
   Report("alphabet jump with repaint, biggest category, " + Size(terms), jump, "ms<50");
 }
 
 void MeasureCard(core::Handbook& handbook, int terms, int repetitions) {
   const std::int32_t key = bench::MegabyteArticleKey(0, terms);
-  browse::ListSection(handbook.IBQuery2, bench::SectionOfTerm(key));
-  Require(store::LocateRow(handbook.IBQuery2, "EUPH_UID", std::to_string(key), 0), "the 1 MB article is missing");
-  const std::string html = cards::BuildArticleHtml(store::ReadTermRecord(handbook.IBQuery2));
+  handbook.ListCategory(bench::SectionOfTerm(key));
+  Require(handbook.MoveToKey(key), "the 1 MB article is missing");
+  const std::string html = cards::BuildArticleHtml(store::ReadTermRecord(handbook.TermList()));
   Require(html.size() >= (std::size_t{1} << 20), "the article is not 1 MB");
   cards::ArticleDesk desk(handbook, {});
   QSize cardSize;

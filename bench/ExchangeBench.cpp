@@ -200,7 +200,10 @@ std::string TimeOnFreshCopies(benchmark::State& state, Apply apply) {
       store::Query lookups(database);
       store::Query termList(database);
       state.ResumeTiming();
-      apply(exchange::UpdateTarget{database, lookups, termList, Prepared().ListedSection()});
+      apply(exchange::UpdateTarget{database, lookups});
+      // As the program does after an update: the term list, closed by the commit, listed again.
+      termList.SetSQL(text::Format(store::statements::SelectSectionTerms, {Prepared().ListedSection()}));
+      termList.Open();
       state.PauseTiming();
       database.Close();
     }
@@ -220,7 +223,7 @@ void BM_ProgramUpdateOf10000Terms(benchmark::State& state) {
   RequireApplied(TimeOnFreshCopies(state, [&](const exchange::UpdateTarget& target) {
     const std::string document = exchange::UnpackUpdateBody(client.Get(server.Url("/update")));
     const exchange::UpdateApplication applied =
-        exchange::ApplyUpdateDocument(target, exchange::ReadUpdateDocument(document), "help@example.org");
+        exchange::ApplyUpdateDocument(target, exchange::ReadUpdateDocument(document));
     Require(applied.outcome == exchange::UpdateOutcome::Complete, "the update was not applied whole");
   }));
   state.counters["body_bytes"] = static_cast<double>(body.size());
@@ -232,7 +235,7 @@ void BM_ProgramApplyOf10000Terms(benchmark::State& state) {
   Prepared();
   const exchange::UpdateDocument document = exchange::ReadUpdateDocument(Prepared().Update().Signed());
   RequireApplied(TimeOnFreshCopies(state, [&](const exchange::UpdateTarget& target) {
-    exchange::ApplyUpdateDocument(target, document, "help@example.org");
+    exchange::ApplyUpdateDocument(target, document);
   }));
 }
 BENCHMARK(BM_ProgramApplyOf10000Terms)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();

@@ -82,15 +82,15 @@ int Program(int argc, char** argv, const std::string& folder, bool browse) {
     auto* grid = form1.findChild<browse::TermGrid*>();
     if (!grid) return 1;
     FirstPaint painted(*grid->viewport(), [&] {
-      std::printf("startup_ms %.1f rows %d\n", MillisecondsSinceLaunch(), handbook.IBQuery2.RecordCount());
+      std::printf("startup_ms %.1f rows %d\n", MillisecondsSinceLaunch(), handbook.TermList().RecordCount());
       if (browse) {
         std::printf("startup_peak_kib %ld\n", PeakResidentKib());
-        browse::ListSection(handbook.IBQuery2, bench::kBiggestSection);
+        handbook.ListCategory(bench::kBiggestSection);
         grid->viewport()->repaint();
         std::printf("biggest_peak_kib %ld\n", PeakResidentKib());
         QListWidget hits;
         browse::SearchTerms(handbook.IBQuery3, text::Utf8ToCp1251("мозг"));
-        std::printf("biggest %d hits %d\n", handbook.IBQuery2.RecordCount(), browse::ListSearchHits(handbook.IBQuery3, hits));
+        std::printf("biggest %d hits %d\n", handbook.TermList().RecordCount(), browse::ListSearchHits(handbook.IBQuery3, hits));
         std::printf("peak_rss_kib %ld\n", PeakResidentKib());
       }
       std::fflush(stdout);

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string>
 
-#include "store/LocateRow.h"
+#include "core/Handbook.h"
 #include "store/Query.h"
 
 namespace browse {
@@ -44,17 +44,17 @@ void ShowRow(QAbstractItemView& grid, int row) {
 
 }  // namespace
 
-void JumpToLetter(store::Query& terms, QAbstractItemView& grid, std::optional<char> letter) {
+void JumpToLetter(core::Handbook& handbook, QAbstractItemView& grid, std::optional<char> letter) {
   if (letter) {
     RepaintPause pause(grid);
-    store::LocateRow(terms, "EUPHEMIZM", std::string(1, *letter),
-                     store::LocateCaseInsensitive | store::LocatePrefix);
+    handbook.MoveToHeadword(std::string(1, *letter));
+    const store::Query& terms = handbook.TermList();
     const int located = terms.RecNo();
     if (located >= 0) {
       const int ahead = std::min(kRowsShownAfterLetter, terms.RecordCount() - 1 - located);
-      terms.MoveTo(located + ahead);
+      handbook.MoveToRow(located + ahead);
       ShowRow(grid, located + ahead);
-      terms.MoveTo(located);
+      handbook.MoveToRow(located);
       ShowRow(grid, located);
     }
   }

@@ -1,22 +1,21 @@
 #include "browse/DeleteTerm.h"
 
+#include <optional>
+
+#include "core/Handbook.h"
 #include "platform/ApplicationTitle.h"
 #include "platform/MessageBoxes.h"
-#include "store/Database.h"
-#include "store/Query.h"
 
 namespace browse {
 
-bool DeleteCurrentTerm(store::Query& termList, store::Database& database) {
-  if (!termList.IsOpen() || termList.RecordCount() == 0) return false;
+bool DeleteCurrentTerm(core::Handbook& handbook) {
+  const std::optional<std::int32_t> key = handbook.CurrentKey();
+  if (!key) return false;
   const platform::MessageAnswer answer =
       platform::Boxes().Ask(kDeleteQuestion, platform::ApplicationTitle(), platform::MessageButtons::OkCancel,
                             platform::MessageIcon::Question);
   if (answer != platform::MessageAnswer::Ok) return false;
-  termList.Delete();
-  // Written for good now rather than at shutdown, so a crash cannot take the deletion back.
-  database.CommitRetaining();
-  return true;
+  return handbook.DeleteTerm(*key);
 }
 
 }  // namespace browse

@@ -10,11 +10,6 @@
 
 namespace browse {
 
-void ListSection(store::Query& termList, std::int32_t section) {
-  termList.SetSQL(text::Format(store::statements::SelectSectionTerms, {section}));
-  termList.Open();
-}
-
 std::optional<std::string> SectionHeader(const widgets::CollapsibleBar& categoryBar, store::Database& database,
                                          std::int32_t section) {
   if (section >= 0 && section < categoryBar.ItemCount())

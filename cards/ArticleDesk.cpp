@@ -56,7 +56,7 @@ void ArticleDesk::CardClosed(TForm4& card) {
 }
 
 void ArticleDesk::RenderArticle(TForm4& card) {
-  const store::TermRecord term = store::ReadTermRecord(handbook_.IBQuery2);
+  const store::TermRecord term = store::ReadTermRecord(handbook_.TermList());
   card.ShowArticle(BuildArticleHtml(term), term.euphUid);
 }
 

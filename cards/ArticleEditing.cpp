@@ -1,6 +1,8 @@
 #include "cards/ArticleEditing.h"
 
+#include <cstdint>
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "cards/TForm5.h"
@@ -27,7 +29,7 @@ std::string StoredText(const store::Query& query, std::string_view column) {
 void AddArticle(TForm5& editor) {
   core::Handbook& handbook = editor.Handbook();
   store::SqlExecutor& executor = handbook.IBSQL1;
-  const int section = handbook.FCurrentSection;
+  const int section = handbook.CurrentSection();
   editor.SetFields(handbook.FPendingTitle, handbook.FPendingOrigin, handbook.FPendingDescription);
   // The editor comes back with everything typed until the article is stored or the user leaves.
   while (editor.ShowModal() == EditorResult::Ok) {
@@ -50,26 +52,25 @@ void AddArticle(TForm5& editor) {
 }
 
 void EditCurrentArticle(TForm5& editor) {
-  store::Query& termList = editor.Handbook().IBQuery2;
-  if (!termList.IsOpen() || termList.RecNo() < 0) return;
-
+  core::Handbook& handbook = editor.Handbook();
+  // The list may move while the editor is up (a transfer re-lists it, the person clicks another
+  // row): the save goes to the article the editor was opened for.
+  const std::optional<std::int32_t> key = handbook.CurrentKey();
+  if (!key) return;
+  const store::Query& termList = handbook.TermList();
   editor.SetFields(StoredText(termList, "EUPHEMIZM"), StoredText(termList, "ETIOLOGY"),
                    StoredText(termList, "DESCRIPTION"));
   // As in adding: a write the database refuses brings the editor back with everything typed.
   while (editor.ShowModal() == EditorResult::Ok) {
     try {
-      termList.Edit();
-      termList.SetFieldText("EUPHEMIZM", text::CapitalizeFirst(editor.Headword()));
-      termList.SetFieldText("ETIOLOGY", editor.Origin());
-      termList.SetFieldText("DESCRIPTION", editor.Description());
-      termList.SetFieldText("CHANGED", store::ChangeMarkText(store::ChangeMark::EditedLocally));
-      termList.Post();
+      handbook.WriteTerm(*key, {{"EUPHEMIZM", text::CapitalizeFirst(editor.Headword())},
+                                {"ETIOLOGY", editor.Origin()},
+                                {"DESCRIPTION", editor.Description()},
+                                {"CHANGED", store::ChangeMarkText(store::ChangeMark::EditedLocally)}});
     } catch (const std::exception& error) {
-      termList.Cancel();
       platform::Boxes().ShowError(error.what());
       continue;
     }
-    editor.Handbook().IBDatabase1.CommitRetaining();
     return;
   }
 }

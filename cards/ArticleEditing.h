@@ -12,10 +12,11 @@ class TForm5;
 // comes back with what was typed.
 void AddArticle(TForm5& editor);
 
-// "Редактировать статью": the editor on the term list's current row; on "Сохранить" the row
-// rewritten through its update object and marked "+". An empty list has no row to edit, so
-// nothing happens. A write the database refuses is shown in the standard error box, the row stays
-// as it was and the editor comes back with what was typed.
+// "Редактировать статью": the editor on the term list's current row; on "Сохранить" that article,
+// found by the key it had when the editor opened, rewritten and marked "+", wherever the list
+// stands by then. An empty list has no row to edit, so nothing happens. A write the database
+// refuses, or an article gone meanwhile, is shown in the standard error box, the row stays as it
+// was and the editor comes back with what was typed.
 void EditCurrentArticle(TForm5& editor);
 
 }  // namespace cards

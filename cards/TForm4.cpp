@@ -19,7 +19,6 @@
 #include "cards/LookupKeys.h"
 #include "core/Handbook.h"
 #include "platform/Clipboard.h"
-#include "store/LocateRow.h"
 
 namespace cards {
 namespace {
@@ -224,7 +223,7 @@ void TForm4::Action4Execute() {
 
 // The list may have moved since this card was rendered; the editor works on the list's row.
 void TForm4::Action5Execute() {
-  store::LocateRow(handbook_.IBQuery2, "EUPH_UID", std::to_string(FEuphUid));
+  handbook_.MoveToKey(FEuphUid);
   host_.EditCurrentArticle();
 }
 
@@ -235,7 +234,7 @@ void TForm4::HTMLViewer1HotSpotClick(const std::string& src, bool& handled) {
 }
 
 void TForm4::LookUpHeadword(const std::string& key) {
-  store::LocateRow(handbook_.IBQuery2, "EUPHEMIZM", key, store::LocateCaseInsensitive | store::LocatePrefix);
+  handbook_.MoveToHeadword(key);
 }
 
 }  // namespace cards

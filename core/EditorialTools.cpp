@@ -1,8 +1,9 @@
 #include "core/EditorialTools.h"
 
+#include <cstdint>
+#include <optional>
+
 #include "core/Handbook.h"
-#include "store/Database.h"
-#include "store/Query.h"
 #include "text/TextUtilities.h"
 #include "tools/TermFileSifting.h"
 
@@ -17,18 +18,10 @@ void ParseIntoPending(Handbook& handbook, std::string_view line) {
 }
 
 bool StorePendingOrigin(Handbook& handbook) {
-  store::Query& termList = handbook.IBQuery2;
-  // Editing an empty list would start a new row, an article with nothing but an origin.
-  if (!termList.IsOpen() || termList.RecNo() < 0) return false;
-  termList.Edit();
-  termList.SetFieldText("ETIOLOGY", handbook.FPendingOrigin);
-  try {
-    termList.Post();
-  } catch (...) {
-    termList.Cancel();
-    throw;
-  }
-  handbook.IBDatabase1.CommitRetaining();
+  // An empty list has no article to give the origin to.
+  const std::optional<std::int32_t> key = handbook.CurrentKey();
+  if (!key) return false;
+  handbook.WriteTerm(*key, {{"ETIOLOGY", handbook.FPendingOrigin}});
   return true;
 }
 

@@ -1,9 +1,16 @@
 #include "core/Handbook.h"
 
+#include <algorithm>
+#include <charconv>
+
 #include "platform/TerminationSignals.h"
+#include "store/DatabaseError.h"
 #include "store/LocalKeyRange.h"
+#include "store/LocateRow.h"
 #include "store/OpenHandbookDatabase.h"
 #include "store/Statements.h"
+#include "text/Cp1251.h"
+#include "text/Format.h"
 
 namespace core {
 
@@ -15,9 +22,14 @@ Handbook::Handbook(std::string databaseFolder, std::string pageFolder)
   IBUpdateSQL1.SetInsertSQL(std::string(store::statements::InsertTermRow));
   IBUpdateSQL1.SetDeleteSQL(std::string(store::statements::DeleteTerm));
   IBQuery2.SetUpdateObject(&IBUpdateSQL1);
+  subscription_ = DataSource1.Subscribe({.listReset = [this] { KeepCurrentKey(); },
+                                         .rowMoved = [this](int) { KeepCurrentKey(); },
+                                         .rowChanged = {},
+                                         .rowInserted = {},
+                                         .rowRemoved = {}});
 }
 
-Handbook::~Handbook() = default;
+Handbook::~Handbook() { DataSource1.Unsubscribe(subscription_); }
 
 void Handbook::OpenDatabase() {
   // The client library takes SIGINT and SIGTERM on its first attach, successful or not, and would
@@ -28,5 +40,135 @@ void Handbook::OpenDatabase() {
 }
 
 void Handbook::CloseDatabase() { IBDatabase1.Close(); }
+
+}  // namespace core
+
+namespace core {
+namespace {
+
+std::optional<std::int32_t> KeyAt(const store::Query& list, int row) {
+  const int column = list.FieldIndex("EUPH_UID");
+  if (column < 0 || row < 0 || row >= list.RecordCount()) return std::nullopt;
+  const std::string_view text = list.Text(row, column);
+  std::int32_t key = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), key);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return key;
+}
+
+// The row's values as the update object's statements bind them: the key alone, or with fields.
+store::FieldValues KeyValues(std::int32_t key) { return {{"EUPH_UID", std::to_string(key)}}; }
+
+[[noreturn]] void ThrowTermGone() {
+  throw store::DatabaseError(text::Utf8ToCp1251("Запись не сохранена: её больше нет в справочнике."));
+}
+
+}  // namespace
+
+// A closed list (a commit ended the transaction) keeps the key it had, for ListAgain.
+void Handbook::KeepCurrentKey() {
+  if (!IBQuery2.IsOpen() || IBQuery2.RecNo() < 0) return;
+  keptKey_ = KeyAt(IBQuery2, IBQuery2.RecNo());
+  keptRow_ = IBQuery2.RecNo();
+}
+
+bool Handbook::ListHolds(std::int32_t key, int& row) const {
+  if (!IBQuery2.IsOpen()) return false;
+  for (int at = 0; at < IBQuery2.RecordCount(); ++at) {
+    if (KeyAt(IBQuery2, at) == key) {
+      row = at;
+      return true;
+    }
+  }
+  return false;
+}
+
+void Handbook::ListCategory(std::int32_t section) {
+  keptKey_.reset();
+  keptRow_ = 0;
+  IBQuery2.SetSQL(text::Format(store::statements::SelectSectionTerms, {section}));
+  IBQuery2.Open();
+  listed_ = true;
+  FCurrentSection = section;
+}
+
+void Handbook::ListAgain() {
+  if (!listed_) return;
+  const std::optional<std::int32_t> key = keptKey_;
+  const int place = keptRow_;
+  IBQuery2.SetSQL(text::Format(store::statements::SelectSectionTerms, {FCurrentSection}));
+  IBQuery2.Open();
+  if (key && MoveToKey(*key)) return;
+  MoveToRow(place);
+}
+
+bool Handbook::MoveToKey(std::int32_t key) {
+  int row = -1;
+  if (!ListHolds(key, row)) return false;
+  IBQuery2.MoveTo(row);
+  return true;
+}
+
+bool Handbook::MoveToHeadword(std::string_view prefix) {
+  if (!IBQuery2.IsOpen()) return false;
+  return store::LocateRow(IBQuery2, "EUPHEMIZM", prefix, store::LocateCaseInsensitive | store::LocatePrefix);
+}
+
+void Handbook::MoveToRow(int row) {
+  if (IBQuery2.IsOpen()) IBQuery2.MoveTo(row);
+}
+
+std::optional<std::int32_t> Handbook::CurrentKey() const {
+  if (!IBQuery2.IsOpen()) return std::nullopt;
+  return KeyAt(IBQuery2, IBQuery2.RecNo());
+}
+
+void Handbook::WriteTerm(std::int32_t key, const TermFields& fields) {
+  int row = -1;
+  if (ListHolds(key, row)) {
+    // Through the list, so the grid shows the new values; the person's row stays current.
+    const int current = IBQuery2.RecNo();
+    IBQuery2.MoveTo(row);
+    IBQuery2.Edit();
+    try {
+      for (const auto& [name, value] : fields) IBQuery2.SetFieldText(name, value);
+      IBQuery2.Post();
+    } catch (...) {
+      IBQuery2.Cancel();
+      IBQuery2.MoveTo(current);
+      throw;
+    }
+    IBQuery2.MoveTo(current);
+  } else {
+    // Not listed (another category, or the list closed by a commit): the stored row by its key.
+    store::Query stored(IBDatabase1);
+    stored.SetUpdateObject(&IBUpdateSQL1);
+    stored.SetSQL(std::string(store::statements::SelectTermByKeyBound));
+    stored.Open({std::to_string(key)});
+    if (stored.RecordCount() == 0) ThrowTermGone();
+    stored.Edit();
+    for (const auto& [name, value] : fields) stored.SetFieldText(name, value);
+    stored.Post();
+  }
+  IBDatabase1.CommitRetaining();
+}
+
+bool Handbook::DeleteTerm(std::int32_t key) {
+  int row = -1;
+  bool deleted = false;
+  if (ListHolds(key, row)) {
+    const std::optional<std::int32_t> current = CurrentKey();
+    IBQuery2.MoveTo(row);
+    IBQuery2.Delete();
+    deleted = true;
+    if (current && *current != key) MoveToKey(*current);
+  } else {
+    const store::FieldValues values = KeyValues(key);
+    deleted = IBUpdateSQL1.Apply(store::UpdateKind::Delete, values, values) > 0;
+  }
+  // Written for good now rather than at shutdown, so a crash cannot take the deletion back.
+  IBDatabase1.CommitRetaining();
+  return deleted;
+}
 
 }  // namespace core

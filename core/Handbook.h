@@ -3,7 +3,11 @@
 // the fields the windows share. The program creates it before any window and destroys it after
 // the last one, so nothing that shows or reads a query outlives it.
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "exchange/HttpClient.h"
 #include "store/DataSource.h"
@@ -42,8 +46,6 @@ class Handbook {
   std::string FPendingTitle;
   std::string FPendingOrigin;
   std::string FPendingDescription;
-  // SECTION_UID of the category the term list shows; also the section of articles added locally.
-  std::int32_t FCurrentSection = 0;
   // Date of the last update from the producer, used in update requests.
   text::DateTime FLastUpdate = 0;
   // Card windows open at the moment.
@@ -51,24 +53,77 @@ class Handbook {
   // The next search that finds nothing opens the editor instead of saying so.
   bool FAddIfNotFound = false;
 
+  // The term list behind the grid (IBQuery2). Only these operations list it or move its current
+  // row, besides the grid itself through DataSource1. A command that writes an article captures
+  // its key when it starts (CurrentKey) and acts on that key, wherever the list stands by then.
+
+  // SECTION_UID of the category the term list shows; also the section of articles added locally.
+  std::int32_t CurrentSection() const { return FCurrentSection; }
+  // Lists the category's terms by headword, the first row current, and makes it the current
+  // section. Throws DatabaseError; the list is then empty and the current section stays.
+  void ListCategory(std::int32_t section);
+  // Lists the current section again (a commit closes the list), the row that was current before
+  // it closed current again by its key, or the row at its place when it is gone. Throws
+  // DatabaseError; the list is then empty.
+  void ListAgain();
+  // Makes the listed row with this EUPH_UID current; false, the list as it was, when it is not
+  // listed.
+  bool MoveToKey(std::int32_t key);
+  // Makes the first listed row whose headword begins with `prefix` in either case current; false,
+  // the list as it was, when none does (an empty prefix matches none).
+  bool MoveToHeadword(std::string_view prefix);
+  // Makes the row at this 0-based position current (clamped to the rows listed).
+  void MoveToRow(int row);
+  // The EUPH_UID of the list's current row; none when the list is closed or empty.
+  std::optional<std::int32_t> CurrentKey() const;
+  // The list for reading: its rows, the current one, their fields.
+  const store::Query& TermList() const { return IBQuery2; }
+
+  // Column name and Windows-1251 value of a term's field.
+  using TermFields = std::vector<std::pair<std::string_view, std::string>>;
+  // Writes `fields` into the stored term `key` through the term list's update object and keeps it
+  // at once (commit retaining); its other fields stay. A listed row shows the new values and the
+  // list's current row stays where it is. Throws DatabaseError, nothing written, when the store
+  // refuses or the term is gone ("Запись не сохранена: её больше нет в справочнике.").
+  void WriteTerm(std::int32_t key, const TermFields& fields);
+  // Deletes the stored term `key` by its key alone (its article is never read), keeps the
+  // deletion at once and takes the row out of the list; the current row stays where it is unless
+  // it was the deleted one, when the next row becomes current. False when no such term was
+  // stored. Throws DatabaseError when the store refuses; the row then stays.
+  bool DeleteTerm(std::int32_t key);
+
   store::Database IBDatabase1;
   // Categories at start-up, changed rows, look-ups while an update is applied.
   store::Query IBQuery1{IBDatabase1};
-  // The term list behind the grid; every look-up moves its current row.
-  store::Query IBQuery2{IBDatabase1};
   // The search results behind the result list.
   store::Query IBQuery3{IBDatabase1};
   // The editorial tools' exact-headword look-up.
   store::Query IBQuery4{IBDatabase1};
   // Single statements that return no rows: added articles, applied updates.
   store::SqlExecutor IBSQL1{IBDatabase1};
-  // Writes an edited row of IBQuery2 back, inserts one, or deletes one.
-  store::UpdateSql IBUpdateSQL1{IBDatabase1};
-  // The grid's link to IBQuery2.
-  store::DataSource DataSource1{IBQuery2};
 
   // The one client of the run for the producer's server: its cookies and headers stay.
   exchange::HttpClient IdHTTP1;
+
+ private:
+  void KeepCurrentKey();
+  bool ListHolds(std::int32_t key, int& row) const;
+
+  std::int32_t FCurrentSection = 0;
+  // The term list behind the grid.
+  store::Query IBQuery2{IBDatabase1};
+  // Writes an edited row of IBQuery2 back, inserts one, or deletes one.
+  store::UpdateSql IBUpdateSQL1{IBDatabase1};
+  // Whether a category was listed: ListAgain lists nothing before.
+  bool listed_ = false;
+  // The key of the row current when the list last had one; a commit closing the list keeps it.
+  std::optional<std::int32_t> keptKey_;
+  int keptRow_ = 0;
+  int subscription_ = 0;
+
+ public:
+  // The grid's link to IBQuery2: the grid follows the list and moves its current row.
+  store::DataSource DataSource1{IBQuery2};
 
  private:
   std::string databaseFolder_;

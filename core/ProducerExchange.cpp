@@ -12,12 +12,8 @@
 #include "exchange/SendChangesMessages.h"
 #include "exchange/UpdateApplication.h"
 #include "exchange/UpdateBody.h"
-#include "exchange/UpdateCheckSchedule.h"
-#include "exchange/UpdateCountReply.h"
-#include "exchange/UpdateCountRequest.h"
+#include "exchange/UpdateCheck.h"
 #include "exchange/UpdateDocumentReader.h"
-#include "exchange/UpdateOfferPrompt.h"
-#include "exchange/LastUpdateSetting.h"
 #include "platform/Clock.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ProducerAddress.h"
@@ -80,7 +76,7 @@ ProducerExchange::ProducerExchange(Handbook& handbook, ReportShower showReport, 
     : handbook_(handbook), showReport_(std::move(showReport)), showFeedback_(std::move(showFeedback)) {}
 
 void ProducerExchange::CheckForUpdates() {
-  if (checking_ || feedback_) return;
+  if (Busy()) return;
   platform::SettingsStore settings;
   const exchange::UpdateCheckDecision decision = exchange::DecideUpdateCheck(settings);
   handbook_.FLastUpdate = decision.lastUpdate;
@@ -104,7 +100,8 @@ void ProducerExchange::AskForUpdateCount() {
                               platform::MessageIcon::None);
     if (answer == platform::MessageAnswer::Yes) {
       DownloadUpdate();
-    } else {
+    } else if (answer == platform::MessageAnswer::No) {
+      // Only "Нет" declines; Esc or closing the box leaves the date, so the offer comes again.
       platform::SettingsStore settings;
       exchange::RememberDeclinedUpdate(settings);
     }
@@ -120,12 +117,7 @@ void ProducerExchange::DownloadUpdate() {
     const std::string body = handbook_.IdHTTP1.Get(exchange::UpdateDownloadUrl(handbook_.FLastUpdate));
     const std::string document = exchange::UnpackUpdateBody(body);
     KeepCopyOfDocument(document);
-    const exchange::UpdateApplication applied = exchange::ApplyUpdateDocument(
-        exchange::UpdateTarget{handbook_.IBDatabase1, handbook_.IBQuery1, handbook_.IBQuery2,
-                               handbook_.FCurrentSection},
-        exchange::ReadUpdateDocument(document), platform::SupportEmail(), [this](std::size_t applied, std::size_t all) {
-          if (feedback_) feedback_->TermsApplied(applied, all);
-        });
+    const exchange::UpdateApplication applied = ApplyUpdate(exchange::ReadUpdateDocument(document));
     // A damaged or mismatched document leaves the date, so the next check asks for it again.
     if (applied.outcome != exchange::UpdateOutcome::Complete) return;
     platform::SettingsStore settings;
@@ -137,6 +129,26 @@ void ProducerExchange::DownloadUpdate() {
   } catch (...) {
     // As the check that started it: silent.
   }
+}
+
+exchange::UpdateApplication ProducerExchange::ApplyUpdate(const exchange::UpdateDocument& document) {
+  if (document.info) platform::Boxes().ShowMessage(*document.info);
+  exchange::UpdateApplication applied;
+  try {
+    applied = exchange::ApplyUpdateDocument(exchange::UpdateTarget{handbook_.IBDatabase1, handbook_.IBQuery1},
+                                            document, [this](std::size_t done, std::size_t all) {
+                                              if (feedback_) feedback_->TermsApplied(done, all);
+                                            });
+  } catch (...) {
+    ListAgainQuietly();
+    throw;
+  }
+  // A commit closed the term list.
+  handbook_.ListAgain();
+  if (!applied.notApplied.empty()) platform::Boxes().ShowMessage(exchange::NotAppliedMessage(applied.notApplied));
+  if (applied.outcome != exchange::UpdateOutcome::Complete)
+    platform::Boxes().ShowMessage(exchange::InvalidUpdateDataMessage(platform::SupportEmail()));
+  return applied;
 }
 
 void ProducerExchange::SendChanges() {
@@ -152,25 +164,36 @@ void ProducerExchange::SendChanges() {
                             platform::MessageButtons::YesNo,
                             platform::MessageIcon::None) != platform::MessageAnswer::Yes)
     return;
-  if (!UploadChanges(document)) return;
-  exchange::SettleSentChanges(handbook_.IBQuery1, handbook_.IBDatabase1);
-  // The sent "*" rows are gone: list the category again so they leave the grid too.
-  if (handbook_.IBQuery2.IsOpen()) {
-    handbook_.IBQuery2.Close();
-    handbook_.IBQuery2.Open();
+  if (!UploadChanges(document)) {
+    platform::Boxes().ShowMessage(exchange::UploadFailedMessage(platform::SupportEmail()));
+    return;
   }
+  // Settled and kept before the person hears of it: a program ended while the message is up must
+  // not send the same changes again.
+  try {
+    exchange::SettleSentChanges(handbook_.IBQuery1, handbook_.IBDatabase1);
+  } catch (const std::exception& error) {
+    ListAgainQuietly();
+    throw std::runtime_error(exchange::SettleFailedMessage(error.what()));
+  }
+  // The sent rows made here are gone: list the category again so they leave the grid too.
+  ListAgainQuietly();
+  platform::Boxes().ShowMessage(exchange::UploadSucceededMessage());
 }
 
 bool ProducerExchange::UploadChanges(const std::string& document) {
   const exchange::ChangesUploadRequest request = exchange::MakeChangesUploadRequest(
       platform::ProducerBaseUrl(), document, exchange::ChangesUploadBoundary());
   const std::string reply = handbook_.IdHTTP1.Post(request.url, request.contentType, request.body);
-  if (exchange::IsChangesUploadAccepted(reply)) {
-    platform::Boxes().ShowMessage(exchange::UploadSucceededMessage());
-    return true;
+  return exchange::IsChangesUploadAccepted(reply);
+}
+
+// After a failure the error that ended the run is the one to report.
+void ProducerExchange::ListAgainQuietly() {
+  try {
+    handbook_.ListAgain();
+  } catch (const std::exception&) {
   }
-  platform::Boxes().ShowMessage(exchange::UploadFailedMessage(platform::SupportEmail()));
-  return false;
 }
 
 }  // namespace core

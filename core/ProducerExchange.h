@@ -8,6 +8,11 @@
 
 #include "core/TransferFeedback.h"
 
+namespace exchange {
+struct UpdateApplication;
+struct UpdateDocument;
+}  // namespace exchange
+
 namespace core {
 
 class Handbook;
@@ -22,21 +27,27 @@ class ProducerExchange {
 
   // The scheduled check: asks the producer once the last update is seven days old. Its count
   // request is silent and leaves the windows usable. Errors of the settings reach the caller; a
-  // check while another one or a transfer of the person's is still open is skipped.
+  // check while Busy() is skipped, so the caller waits for that to end.
   void CheckForUpdates();
+  // A check or a transfer of the person's is open (its request, question, download or report).
+  bool Busy() const { return checking_ || feedback_ != nullptr; }
   // The person's own count request and the offer, without the seven-day test; silent on every
   // error. It ends a running scheduled request first.
   void QueryUpdateCount();
   // Fetches, checks and applies the update since FLastUpdate; silent on every error.
   void DownloadUpdate();
-  // "Послать изменения производителю": the changed terms to the producer after a confirmation.
-  // Errors of the transfer reach the caller.
+  // "Послать изменения производителю": the changed terms to the producer after a confirmation;
+  // once the producer has them they are settled and kept, then the person is told. Errors of the
+  // transfer reach the caller, and so does a failure to settle, saying the producer has them.
   void SendChanges();
 
  private:
   class PersonsTransfer;
 
   void AskForUpdateCount();
+  // The producer's message, the document applied, then one message with what was not applied.
+  exchange::UpdateApplication ApplyUpdate(const exchange::UpdateDocument& document);
+  void ListAgainQuietly();
   bool UploadChanges(const std::string& document);
 
   Handbook& handbook_;

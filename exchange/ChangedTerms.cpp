@@ -5,7 +5,9 @@
 
 #include "store/Database.h"
 #include "store/Query.h"
+#include "store/LocalKeyRange.h"
 #include "store/Statements.h"
+#include "text/Format.h"
 
 namespace exchange {
 namespace {
@@ -40,6 +42,7 @@ std::vector<store::TermRecord> ReadChangedTerms(store::Query& query) {
 
 void SettleSentChanges(store::Query& query, store::Database& database) {
   Execute(query, store::statements::DeleteCreatedTerms);
+  Execute(query, text::Format(store::statements::DeleteSentLocalTerms, {store::kLocalKeyBottom}));
   Execute(query, store::statements::ClearEditedMarks);
   database.CommitRetaining();
 }

@@ -16,9 +16,10 @@ namespace exchange {
 // left closed.
 std::vector<store::TermRecord> ReadChangedTerms(store::Query& query);
 
-// After the producer accepted them: deletes the terms created here, clears the edit marks and
-// commits at once (retaining), so a crash afterwards cannot bring back terms already sent and
-// have them sent again. The query is left closed.
+// After the producer accepted them: deletes the terms created here (marked "*", or with a key of
+// the readers' own range whatever their mark: the producer sends them back under its own keys),
+// clears the edit marks and commits at once (retaining), so a crash afterwards cannot bring back
+// terms already sent and have them sent again. The query is left closed.
 void SettleSentChanges(store::Query& query, store::Database& database);
 
 }  // namespace exchange

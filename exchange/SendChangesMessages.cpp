@@ -17,6 +17,13 @@ std::string SendConfirmationCaption() { return text::Utf8ToCp1251("Вы хоти
 
 std::string UploadSucceededMessage() { return text::Utf8ToCp1251("Данные успешно переданы."); }
 
+std::string SettleFailedMessage(std::string_view detail) {
+  return text::Utf8ToCp1251(
+             "Изменения уже переданы производителю, но справочник не смог отметить их как переданные: "
+             "при следующей посылке они уйдут снова.\n") +
+         std::string(detail);
+}
+
 std::string UploadFailedMessage(std::string_view supportEmail) {
   return text::Utf8ToCp1251("Данные не удалось передать. Сообщите о проблеме разработчикам на ") +
          std::string(supportEmail) + ".";

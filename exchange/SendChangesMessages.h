@@ -12,5 +12,8 @@ std::string SendConfirmationText(std::size_t documentBytes);
 std::string SendConfirmationCaption();
 std::string UploadSucceededMessage();
 std::string UploadFailedMessage(std::string_view supportEmail);
+// The producer accepted the changes but the handbook could not settle them; `detail` is the
+// store's own text.
+std::string SettleFailedMessage(std::string_view detail);
 
 }  // namespace exchange

@@ -1,33 +1,35 @@
 #include "exchange/UpdateApplication.h"
 
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <optional>
 
-#include "exchange/UpdateDocumentReader.h"
 #include "exchange/UpdateStatements.h"
-#include "platform/MessageBoxes.h"
 #include "store/Database.h"
 #include "store/DatabaseError.h"
+#include "store/LocalKeyRange.h"
 #include "store/Query.h"
+#include "store/Records.h"
 #include "store/SqlExecutor.h"
-#include "store/Statements.h"
+#include "text/Cp1251.h"
 #include "text/Format.h"
 
 namespace exchange {
 namespace {
 
 // Runs the change statements of one document, each form prepared once however many categories
-// and terms use it; a rejected one is shown as its text and the next one runs.
+// and terms use it; a rejected one is noted as its text and the next one runs.
 class UpdateChanges {
  public:
-  explicit UpdateChanges(store::Database& database) : database_(database) {}
+  UpdateChanges(store::Database& database, std::vector<std::string>& rejected)
+      : database_(database), rejected_(rejected) {}
 
   void Run(const UpdateChange& change) {
     try {
       ExecutorFor(change.bound).ExecQuery(change.values);
     } catch (const store::DatabaseError&) {
-      platform::Boxes().ShowMessage(FailedUpdateStatementMessage(change.shown));
+      rejected_.push_back(FailedUpdateStatementMessage(change.shown));
     }
   }
 
@@ -43,6 +45,7 @@ class UpdateChanges {
   }
 
   store::Database& database_;
+  std::vector<std::string>& rejected_;
   std::map<std::string, std::unique_ptr<store::SqlExecutor>, std::less<>> executors_;
 };
 
@@ -53,39 +56,56 @@ std::optional<std::string> StoredCategoryName(store::Query& lookups, const Produ
   return lookups.FieldByName("SECTION_NAME").AsString();
 }
 
-bool IsStoredTerm(store::Query& lookups, const ProducerTerm& term) {
+enum class StoredTerm { None, Producers, ReadersOwn };
+
+StoredTerm FindStoredTerm(store::Query& lookups, const ProducerTerm& term) {
   lookups.SetSQL(std::string(bound_statements::SelectTermByKey));
   lookups.Open({term.uid});
-  return lookups.RecordCount() > 0;
+  if (lookups.RecordCount() == 0) return StoredTerm::None;
+  // A term made here and not yet sent, under a key from before the readers' own range.
+  if (store::ChangeMarkFromText(lookups.FieldByName("CHANGED").AsView()) == store::ChangeMark::CreatedLocally)
+    return StoredTerm::ReadersOwn;
+  return StoredTerm::Producers;
+}
+
+// The producer numbers its terms below the readers' own range; a key there names a reader's
+// article, which an update never overwrites.
+bool InReadersRange(const ProducerTerm& term) {
+  return std::strtoll(term.uid.c_str(), nullptr, 10) >= store::kLocalKeyBottom;
+}
+
+std::string SkippedTermLine(const ProducerTerm& term) {
+  return text::Format(text::Utf8ToCp1251("Пропущена запись %s «%s»: этот ключ принадлежит статье читателя."),
+                      {term.uid, term.title});
 }
 
 void CommitIfActive(store::Database& database) {
   if (database.InTransaction()) database.Commit();
 }
 
-void ListCurrentSection(const UpdateTarget& target) {
-  target.termList.SetSQL(text::Format(store::statements::SelectSectionTerms, {target.currentSection}));
-  target.termList.Open();
-}
-
 // Everything up to the end of the document as far as it was read (nothing after a digest
-// mismatch, which leaves the document empty); the titles go to `reportTitles`
-// before their statements run, so a failing look-up leaves them listed.
-void Apply(const UpdateTarget& target, const UpdateDocument& document, std::vector<std::string>& reportTitles,
+// mismatch, which leaves the document empty); the titles go to the report before their
+// statements run, so a failing look-up leaves them listed.
+void Apply(const UpdateTarget& target, const UpdateDocument& document, UpdateApplication& result,
            const TermsAppliedProgress& progress) {
-  if (document.info) platform::Boxes().ShowMessage(*document.info);
-  UpdateChanges changes(target.database);
+  UpdateChanges changes(target.database, result.notApplied);
   for (const ProducerCategory& category : document.categories)
     changes.Run(CategoryChange(category, StoredCategoryName(target.lookups, category)));
   if (!document.categoriesComplete) return;
   // Terms may name a category of this same document.
   CommitIfActive(target.database);
   const std::size_t all = document.terms.size();
+  std::size_t done = 0;
   if (progress) progress(0, all);
   for (const ProducerTerm& term : document.terms) {
-    reportTitles.push_back(term.title);
-    changes.Run(TermChange(term, IsStoredTerm(target.lookups, term)));
-    if (progress) progress(reportTitles.size(), all);
+    const StoredTerm stored = InReadersRange(term) ? StoredTerm::ReadersOwn : FindStoredTerm(target.lookups, term);
+    if (stored == StoredTerm::ReadersOwn) {
+      result.notApplied.push_back(SkippedTermLine(term));
+    } else {
+      result.reportTitles.push_back(term.title);
+      changes.Run(TermChange(term, stored == StoredTerm::Producers));
+    }
+    if (progress) progress(++done, all);
   }
   if (document.outcome == UpdateOutcome::Complete) CommitIfActive(target.database);
 }
@@ -93,21 +113,18 @@ void Apply(const UpdateTarget& target, const UpdateDocument& document, std::vect
 }  // namespace
 
 UpdateApplication ApplyUpdateDocument(const UpdateTarget& target, const UpdateDocument& document,
-                                      std::string_view supportEmail, const TermsAppliedProgress& progress) {
-  UpdateApplication result{document.outcome, {}};
-  try {
-    Apply(target, document, result.reportTitles, progress);
-  } catch (...) {
-    // A commit may have closed the list already; the error that ended the run is the one to report.
-    try {
-      ListCurrentSection(target);
-    } catch (const store::DatabaseError&) {
-    }
-    throw;
-  }
-  ListCurrentSection(target);
-  if (result.outcome != UpdateOutcome::Complete) platform::Boxes().ShowMessage(InvalidUpdateDataMessage(supportEmail));
+                                      const TermsAppliedProgress& progress) {
+  UpdateApplication result;
+  result.outcome = document.outcome;
+  Apply(target, document, result, progress);
   return result;
+}
+
+std::string NotAppliedMessage(const std::vector<std::string>& notApplied) {
+  std::string message = text::Utf8ToCp1251("Эти изменения из обновления не внесены в справочник:");
+  for (std::size_t i = 0; i < notApplied.size() && i < kNotAppliedShown; ++i) message += "\n\n" + notApplied[i];
+  if (notApplied.size() > kNotAppliedShown) message += "\n\n" + text::Utf8ToCp1251("…");
+  return message;
 }
 
 }  // namespace exchange

@@ -16,7 +16,7 @@ class MessageBoxes {
   // A plain message: the application title as caption, no icon, one OK button.
   virtual void ShowMessage(std::string_view text) = 0;
   // A box with a caption, buttons and icon of its own; the answer is the button pressed.
-  // Closing the box without a button answers Cancel (or No).
+  // Closing the box without a button (Esc, the close button) answers Cancel, Yes/No boxes too.
   virtual MessageAnswer Ask(std::string_view text, std::string_view caption, MessageButtons buttons,
                             MessageIcon icon) = 0;
   // The standard error box: error icon, OK button, the application title as caption.

@@ -291,7 +291,14 @@ void Query::Delete() {
   Cancel();
   if (!impl_->updateObject) throw DatabaseError("The query has no update object");
   if (impl_->current < 0) return;  // a cancelled new row was all there was
-  const FieldValues values = CurrentValues();
+  // The delete statement binds the key; an article not yet read is not read for it.
+  FieldValues values;
+  for (int column = 0; column < FieldCount(); ++column) {
+    if (impl_->rows.IsUnreadBlob(impl_->current, column)) continue;
+    std::optional<std::string> value;
+    if (!IsNull(impl_->current, column)) value = std::string(impl_->rows.Text(impl_->current, column));
+    values.push_back({impl_->names[column], std::move(value)});
+  }
   impl_->updateObject->Apply(UpdateKind::Delete, values, values);
   const int row = impl_->current;
   impl_->rows.RemoveRow(row);

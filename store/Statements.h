@@ -42,6 +42,8 @@ inline constexpr std::string_view DeleteTerm =
     "delete from EUPHEMIZMS\n"
     "where\n"
     "  EUPH_UID = :OLD_EUPH_UID";
+// One stored term by its key, for writing it back while the term list does not hold it.
+inline constexpr std::string_view SelectTermByKeyBound = "select * from EUPHEMIZMS where EUPH_UID = ?";
 inline constexpr std::string_view InsertTermRow =
     "insert into EUPHEMIZMS\n"
     "  (CHANGED, EUPHEMIZM, ETIOLOGY, DESCRIPTION)\n"
@@ -52,6 +54,9 @@ inline constexpr std::string_view InsertTermRow =
 inline constexpr std::string_view SelectEditedTerms = "select * from EUPHEMIZMS where changed = \"+\"";
 inline constexpr std::string_view SelectCreatedTerms = "select * from EUPHEMIZMS where changed = \"*\"";
 inline constexpr std::string_view DeleteCreatedTerms = "delete from EUPHEMIZMS where changed = \"*\"";
+// Articles made here carry keys from the readers' own range (LocalKeyRange); once sent, the producer
+// publishes them under keys of its own, so every one goes, whatever its mark.
+inline constexpr std::string_view DeleteSentLocalTerms = "delete from EUPHEMIZMS where EUPH_UID >= %d";
 inline constexpr std::string_view ClearEditedMarks =
     "update EUPHEMIZMS set changed = \"\" where changed = \"+\"";
 

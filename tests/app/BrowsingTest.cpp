@@ -44,10 +44,10 @@ TEST_F(BrowsingTest, ACategoryClickListsItFromTheTopUnderItsCaption) {
   JvXPBarCathegory()->Item(1).click();
   EXPECT_EQ(GridHeadwords(), (std::vector<std::string>{ansi("Аритмия"), ansi("Брадикардия"), ansi("Тахикардия")}));
   EXPECT_EQ(Header(), ansi("Кардиология"));
-  EXPECT_EQ(handbook_.FCurrentSection, 1);
+  EXPECT_EQ(handbook_.CurrentSection(), 1);
   EXPECT_EQ(DBGridEh1()->CurrentRow(), 0);
 
-  handbook_.IBQuery2.MoveTo(2);
+  handbook_.MoveToRow(2);
   JvXPBarCathegory()->Item(1).click();
   EXPECT_EQ(DBGridEh1()->CurrentRow(), 0);
   EXPECT_EQ(DBGridEh1()->currentIndex().row(), 0);
@@ -55,7 +55,7 @@ TEST_F(BrowsingTest, ACategoryClickListsItFromTheTopUnderItsCaption) {
   JvXPBarCathegory()->Item(2).click();
   EXPECT_TRUE(GridHeadwords().empty());
   EXPECT_EQ(Header(), ansi("Пустая"));
-  EXPECT_EQ(handbook_.FCurrentSection, 2);
+  EXPECT_EQ(handbook_.CurrentSection(), 2);
   EXPECT_TRUE(boxes_.Shown().empty());
 }
 
@@ -65,7 +65,7 @@ TEST_F(BrowsingTest, ASectionWithoutAnItemIsListedUnderItsOwnNameWithoutAnError)
   form.LoadSection(7);  // no SECTIONS row either: the header stays
   EXPECT_EQ(GridHeadwords(), std::vector<std::string>{ansi("Дерматит")});
   EXPECT_EQ(Header(), ansi("Кардиология"));
-  EXPECT_EQ(handbook_.FCurrentSection, 7);
+  EXPECT_EQ(handbook_.CurrentSection(), 7);
 
   // A section that came with an update after start-up.
   store::Query update(handbook_.IBDatabase1);
@@ -95,7 +95,7 @@ TEST_F(BrowsingTest, AListingTheDatabaseRefusesIsShownAndLeavesTheGridEmpty) {
 
 TEST_F(BrowsingTest, CtrlDeleteAnsweredCancelKeepsTheTerm) {
   Start(Handbook());
-  handbook_.IBQuery2.MoveTo(1);
+  handbook_.MoveToRow(1);
   boxes_.WillAnswer(MessageAnswer::Cancel);
   PressInGrid(Qt::Key_Delete, Qt::ControlModifier);
   ASSERT_EQ(boxes_.Shown().size(), 1u);
@@ -107,7 +107,7 @@ TEST_F(BrowsingTest, CtrlDeleteAnsweredCancelKeepsTheTerm) {
 
 TEST_F(BrowsingTest, CtrlDeleteAnsweredOkDeletesTheTermForGood) {
   Start(Handbook());
-  handbook_.IBQuery2.MoveTo(1);
+  handbook_.MoveToRow(1);
   boxes_.WillAnswer(MessageAnswer::Ok);
   PressInGrid(Qt::Key_Delete, Qt::ControlModifier);
   const std::vector<std::string> remaining{ansi("Анемия"), ansi("Язва")};
@@ -130,19 +130,20 @@ TEST_F(BrowsingTest, DeleteWithoutCtrlAndCtrlDeleteOnAnEmptyListDoNothing) {
 }
 
 TEST_F(BrowsingTest, ADeleteTheServerRejectsIsShownAndTheTermStays) {
-  Start(Handbook());
-  handbook_.IBUpdateSQL1.SetDeleteSQL("delete from NO_SUCH_TABLE where EUPH_UID = :OLD_EUPH_UID");
+  testing_support::MakeHandbookDatabase(dir_, Handbook(), "DB/HANDBOOK.GDB");
+  testing_support::RefuseTermDeletes(DatabaseFile());
+  StartWithoutDatabase();
   boxes_.WillAnswer(MessageAnswer::Ok);
   PressInGrid(Qt::Key_Delete, Qt::ControlModifier);
   ASSERT_EQ(boxes_.Errors().size(), 1u);
-  EXPECT_NE(boxes_.Errors()[0].find("NO_SUCH_TABLE"), std::string::npos) << boxes_.Errors()[0];
+  EXPECT_NE(boxes_.Errors()[0].find("TERM_DELETES_REFUSED"), std::string::npos) << boxes_.Errors()[0];
   EXPECT_EQ(GridHeadwords().size(), 3u);
 }
 
 TEST_F(BrowsingTest, ADoubleClickOnTheGridOpensTheCardOfTheCurrentRow) {
   app::TForm1& form = Start(Handbook());
   std::vector<std::string> opened;
-  form.OpenCardHook = [&] { opened.push_back(handbook_.IBQuery2.FieldByName("EUPHEMIZM").AsString()); };
+  form.OpenCardHook = [&] { opened.push_back(handbook_.TermList().FieldByName("EUPHEMIZM").AsString()); };
   const QPoint at = DBGridEh1()->visualRect(DBGridEh1()->model()->index(2, 0)).center();
   QWidget* viewport = DBGridEh1()->viewport();
   for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick}) {

@@ -71,7 +71,7 @@ class DemoHandbookTest : public SearchWindowTest {
     if (entry == entries.end()) return "not listed";
     if (entries.size() > 1) DoubleClickEntry(static_cast<int>(entry - entries.begin()));
     if (CardKey() != term.key) return "card shows " + std::to_string(CardKey());
-    if (handbook_.FCurrentSection != term.section || CurrentHeadword() != term.headword) return "grid elsewhere";
+    if (handbook_.CurrentSection() != term.section || CurrentHeadword() != term.headword) return "grid elsewhere";
     if (Header() != platform::FromQString(JvXPBarCathegory()->Item(term.section).text())) return "header";
     return "";
   }

@@ -147,7 +147,7 @@ TEST_F(EditorToolsTest, APastedLineIsSearchedAndOpensTheAddEditorWhenItIsMissing
 TEST_F(EditorToolsTest, TheStoredOriginIsKeptAtOnceWithItsMarkAndShownInTheEditor) {
   StartTools();
   handbook_.FPendingOrigin = ansi("греч. gaster");
-  ASSERT_TRUE(store::LocateRow(handbook_.IBQuery2, "EUPH_UID", "2"));
+  ASSERT_TRUE(handbook_.MoveToKey(2));
   std::vector<std::string>* shown = WhenEditorOpens();
   ClickTool(1);
   EXPECT_EQ(*shown, (std::vector<std::string>{ansi("Гастрит"), ansi("греч. gaster"), "x"}));
@@ -159,12 +159,12 @@ TEST_F(EditorToolsTest, TheStoredOriginIsKeptAtOnceWithItsMarkAndShownInTheEdito
 TEST_F(EditorToolsTest, StoringAnOriginInAnEmptyListDoesNothing) {
   app::TForm1& form = StartTools();
   form.LoadSection(1);
-  ASSERT_EQ(handbook_.IBQuery2.RecordCount(), 0);
+  ASSERT_EQ(handbook_.TermList().RecordCount(), 0);
   handbook_.FPendingOrigin = ansi("греч.");
   std::vector<std::string>* shown = WhenEditorOpens();
   ClickTool(1);
   EXPECT_TRUE(shown->empty());
-  EXPECT_EQ(handbook_.IBQuery2.RecordCount(), 0);
+  EXPECT_EQ(handbook_.TermList().RecordCount(), 0);
   EXPECT_EQ(CommittedValue("select count(*) from EUPHEMIZMS"), "3");
 }
 

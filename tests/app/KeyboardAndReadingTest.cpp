@@ -117,7 +117,7 @@ TEST_F(KeyboardAndReadingTest, EnterOnAHitOpensItInItsCategory) {
   JvListBox1()->setCurrentRow(aorta, QItemSelectionModel::NoUpdate);
   Press(*JvListBox1(), Qt::Key_Return);
   EXPECT_EQ(CardKey(), 3);
-  EXPECT_EQ(handbook_.FCurrentSection, 1);
+  EXPECT_EQ(handbook_.CurrentSection(), 1);
 }
 
 TEST_F(KeyboardAndReadingTest, ACellThatCutsItsTextOffShowsItWhole) {

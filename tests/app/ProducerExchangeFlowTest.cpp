@@ -13,13 +13,11 @@
 
 #include "exchange/HttpError.h"
 #include "exchange/UpdateBody.h"
-#include "exchange/LastUpdateSetting.h"
-#include "exchange/UpdateCountReply.h"
-#include "exchange/UpdateOfferPrompt.h"
+#include "exchange/UpdateCheck.h"
 #include "platform/Clock.h"
 #include "platform/SettingsStore.h"
 #include "store/Query.h"
-#include "tests/app/MainWindowFixture.h"
+#include "tests/app/ProducerExchangeFixture.h"
 #include "tests/exchange/UpdateDocumentBuilder.h"
 #include "tests/support/Ansi.h"
 #include "tests/support/Gzip.h"
@@ -34,83 +32,8 @@ namespace {
 using platform::MessageAnswer;
 using testing_support::ansi;
 
-constexpr const char* kCountTarget = "/includes/dictupdgz.php?date=2008-12-29%2000:00:00&count=1";
-constexpr const char* kUpdateTarget = "/includes/dictupdgz.php?date=2008-12-29%2000:00:00";
+using ProducerExchangeFlowTest = ProducerExchangeTest;
 
-class ProducerExchangeFlowTest : public MainWindowTest {
- protected:
-  ProducerExchangeFlowTest() : savedDataHome_(qgetenv("XDG_DATA_HOME")) {
-    qputenv("XDG_DATA_HOME", QByteArray::fromStdString((dir_.path() / "data").string()));
-    const std::filesystem::path tables = dir_.path() / "data/Korvand/Tessaly";
-    std::filesystem::create_directories(tables);
-    std::filesystem::copy_file(std::filesystem::path(HANDBOOK_SOURCE_DIR) / "data/Translit.tlt", tables / "Translit.tlt");
-    text::InitializeTextUtilities();
-    qputenv("KORVAND_PRODUCER_URL", QByteArray::fromStdString(server_.Url("")));
-    platform::SetClock([this] { return now_; });
-  }
-  ~ProducerExchangeFlowTest() override {
-    platform::ResetClock();
-    text::FinalizeTextUtilities();
-    if (savedDataHome_.isNull())
-      qunsetenv("XDG_DATA_HOME");
-    else
-      qputenv("XDG_DATA_HOME", savedDataHome_);
-  }
-
-  app::TForm1& StartOnHandbook() {
-    app::TForm1& form =
-        Start({SectionLine(0, "Общие термины"), Term(1, "Анемия", 0), Term(2, "Бронхит", 0)});
-    form.UpdateCheckHook = nullptr;
-    return form;
-  }
-
-  // What the other attachment sees: only what was committed; the first column of each row.
-  std::vector<std::string> Committed(const std::string& sql) const {
-    store::Database other;
-    other.Open(DatabaseFile());
-    store::Query query(other);
-    query.SetSQL(sql);
-    query.Open();
-    std::vector<std::string> values;
-    for (int row = 0; row < query.RecordCount(); ++row) values.emplace_back(query.Text(row, 0));
-    return values;
-  }
-  std::vector<std::string> CommittedHeadwords() const {
-    return Committed("select EUPHEMIZM from EUPHEMIZMS order by EUPH_UID");
-  }
-
-  std::string Answer(const httplib::Request& request) {
-    if (request.target.ends_with("&count=1")) {
-      if (slowCount_) server_.Pause(std::chrono::seconds(10));
-      return countReply_;
-    }
-    if (request.target == kUpdateTarget) {
-      if (slowDownload_) server_.Pause(std::chrono::milliseconds(1200));
-      return testing_support::Gzip(document_);
-    }
-    if (request.path == "/includes/dictadd.php") {
-      if (slowUpload_) server_.Pause(std::chrono::seconds(10));
-      return uploadReply_;
-    }
-    return "?";
-  }
-
-  const text::DateTime now_ = text::EncodeDateTime({.year = 2026, .month = 12, .day = 10, .hour = 12});
-  QByteArray savedDataHome_;
-  std::string countReply_ = "0|0";
-  std::string uploadReply_ = "OK";
-  bool slowUpload_ = false;
-  bool slowCount_ = false;
-  bool slowDownload_ = false;
-  std::string document_;
-  // Answers a request in its own way when it returns true, as a server gone wrong would.
-  std::function<bool(const httplib::Request&, httplib::Response&)> fault_;
-  testsupport::LoopbackServer server_{[this](const httplib::Request& request, httplib::Response& response) {
-    if (fault_ && fault_(request, response)) return;
-    // Not a text type: the server would gzip a text answer once more for a client that accepts it.
-    response.set_content(Answer(request), "application/octet-stream");
-  }};
-};
 
 TEST_F(ProducerExchangeFlowTest, TheFirstCheckOffersTheUpdateAndAppliesItWhenAccepted) {
   app::TForm1& form = StartOnHandbook();
@@ -483,6 +406,101 @@ TEST_F(ProducerExchangeFlowTest, ASendThatGoesWrongRaisesItsErrorAndKeepsTheChan
     EXPECT_EQ(boxes_.Shown().size(), 1u) << "the question only";
     EXPECT_EQ(CommittedHeadwords(), (std::vector<std::string>{ansi("Бронхит"), ansi("Вирус")}));
   }
+}
+
+// Only "Нет" declines: Esc or the close button leave the date of the last update, so the offer
+// comes again at the next check.
+TEST_F(ProducerExchangeFlowTest, AnOfferClosedWithoutAnAnswerComesAgain) {
+  app::TForm1& form = StartOnHandbook();
+  const double firstRun = text::EncodeDateTime({.year = 2008, .month = 12, .day = 29});
+  countReply_ = "7|1000";
+  boxes_.WillAnswer(MessageAnswer::Cancel);
+  form.CheckForUpdates();
+  ASSERT_EQ(boxes_.Shown().size(), 1u);
+  EXPECT_DOUBLE_EQ(exchange::ReadLastUpdate(platform::SettingsStore()), firstRun);
+
+  boxes_.WillAnswer(MessageAnswer::No);
+  form.Timer2Timer();
+  EXPECT_EQ(boxes_.Shown().size(), 2u) << "offered again an hour later";
+  EXPECT_DOUBLE_EQ(exchange::ReadLastUpdate(platform::SettingsStore()), now_);
+}
+
+// The producer's message comes first; every statement the store rejects and every term that would
+// overwrite a reader's own article are listed in one message after the last statement and before
+// the question about the report; the rest is applied and the update completes.
+TEST_F(ProducerExchangeFlowTest, WhatAnUpdateDidNotApplyIsOneMessageBeforeTheReportQuestion) {
+  app::TForm1& form = Start({SectionLine(0, "Общие термины"), Term(1, "Анемия", 0),
+                             testing_support::TermLine(1000000001, "Мой", "", "свой", 0, "*")});
+  form.UpdateCheckHook = nullptr;
+  const std::string tooLong(251, 't');  // a headword holds 250 characters
+  exchange_test::UpdateDocumentBuilder update;
+  update.info = ansi("Привет");
+  update.categories = {{"0", ansi("Общие термины")}};
+  update.terms = {{"40", "0", tooLong, "", "a"},
+                  {"41", "0", tooLong, "", "b"},
+                  {"1000000001", "0", ansi("Чужой"), "", "c"},
+                  {"500", "0", ansi("Дисбактериоз"), "", "d"}};
+  document_ = update.Signed();
+  countReply_ = "4|100";
+  boxes_.WillAnswer(MessageAnswer::Yes);
+  boxes_.WillAnswer(MessageAnswer::No);
+
+  form.CheckForUpdates();
+
+  ASSERT_EQ(boxes_.Shown().size(), 4u) << "the offer, the message, what was not applied, the report question";
+  EXPECT_EQ(boxes_.Shown()[1].text, ansi("Привет"));
+  const std::string& notApplied = boxes_.Shown()[2].text;
+  for (const std::string& part : {"\"" + tooLong + "\", \"\", \"a\", \"0\", \"40\")",
+                                  "\"" + tooLong + "\", \"\", \"b\", \"0\", \"41\")", std::string("1000000001")})
+    EXPECT_NE(notApplied.find(part), std::string::npos) << part;
+  EXPECT_EQ(boxes_.Shown()[3].text, ansi("Вы хотите увидеть список новых и обновленных записей?"));
+  EXPECT_EQ(Committed("select EUPH_UID || ':' || EUPHEMIZM || ':' || coalesce(CHANGED, '') from EUPHEMIZMS "
+                      "order by EUPH_UID"),
+            (std::vector<std::string>{ansi("1:Анемия:"), ansi("500:Дисбактериоз:"), ansi("1000000001:Мой:*")}));
+  EXPECT_DOUBLE_EQ(exchange::ReadLastUpdate(platform::SettingsStore()), now_) << "the update completed";
+}
+
+// Settled and kept before the person is told: a program ended while "Данные успешно переданы." is
+// up sends nothing again. An article made here goes once sent, edited or not: the producer sends
+// it back under a key of its own.
+TEST_F(ProducerExchangeFlowTest, ASendIsSettledAndKeptBeforeItsSuccessIsShown) {
+  Start({SectionLine(0, "Общие термины"), Term(1, "Анемия", 0),
+         testing_support::TermLine(2, "Бронхит", "", "x", 0, "+"),
+         testing_support::TermLine(3, "Вирус", "", "y", 0, "*"),
+         testing_support::TermLine(1000000004, "Свой", "", "z", 0, "+")});
+  boxes_.WillAnswer(MessageAnswer::Yes);
+  std::vector<std::string> keptWhileTold;
+  boxes_.WhileShown([&] {
+    if (boxes_.Shown().back().text == ansi("Данные успешно переданы."))
+      keptWhileTold = Committed("select EUPH_UID || coalesce(CHANGED, '') from EUPHEMIZMS order by EUPH_UID");
+  });
+  Action4()->trigger();
+
+  ASSERT_EQ(server_.Requests().size(), 1u);
+  EXPECT_NE(server_.Requests()[0].body.find("<uid>1000000004</uid>"), std::string::npos);
+  EXPECT_EQ(keptWhileTold, (std::vector<std::string>{"1", "2"}));
+  EXPECT_EQ(GridHeadwords(), (std::vector<std::string>{ansi("Анемия"), ansi("Бронхит")}));
+}
+
+// The producer has the changes once it said "OK": if the handbook cannot settle them, the error
+// says so, and no success is reported.
+TEST_F(ProducerExchangeFlowTest, ASettlingThatFailsAfterOkSaysTheProducerHasTheChanges) {
+  testing_support::MakeHandbookDatabase(
+      dir_, {SectionLine(0, "Общие термины"), testing_support::TermLine(3, "Вирус", "", "y", 0, "*")},
+      "DB/HANDBOOK.GDB");
+  testing_support::RefuseTermDeletes(DatabaseFile());
+  StartWithoutDatabase();
+  boxes_.WillAnswer(MessageAnswer::Yes);
+  std::string error;
+  try {
+    Action4()->trigger();
+  } catch (const std::exception& e) {
+    error = e.what();
+  }
+  EXPECT_NE(error.find(ansi("уже переданы производителю")), std::string::npos) << error;
+  EXPECT_NE(error.find("TERM_DELETES_REFUSED"), std::string::npos) << error;
+  EXPECT_EQ(boxes_.Shown().size(), 1u) << "the question only, no success";
+  EXPECT_EQ(server_.Requests().size(), 1u);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QCursor>
+#include <QKeyEvent>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
@@ -10,6 +11,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "app/TForm2.h"
 #include "platform/ApplicationTitle.h"
@@ -76,6 +79,41 @@ TEST(QtMessageBoxes, QuestionsReturnTheButtonPressed) {
     EXPECT_EQ(answer, row.answer);
     EXPECT_EQ(seen.title, "Скачать обновления?");
     EXPECT_EQ(seen.icon, QMessageBox::Question);
+  }
+}
+
+// Only a button is an answer: Esc and the window's close button leave a Yes/No question unanswered,
+// so "Нет", which some questions act on, is never given by a slip.
+TEST(QtMessageBoxes, EscAndTheCloseButtonAnswerCancelNotNo) {
+  app::QtMessageBoxes boxes;
+  const struct {
+    const char* how;
+    std::function<void(QMessageBox&)> close;
+    MessageAnswer answer;
+  } ways[] = {
+      {"Esc",
+       [](QMessageBox& box) {
+         QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+         QApplication::sendEvent(&box, &esc);
+       },
+       MessageAnswer::Cancel},
+      {"close button", [](QMessageBox& box) { box.close(); }, MessageAnswer::Cancel},
+      {"No", [](QMessageBox& box) { box.button(QMessageBox::No)->click(); }, MessageAnswer::No},
+  };
+  for (const auto& way : ways) {
+    for (MessageButtons buttons : {MessageButtons::YesNo, MessageButtons::OkCancel}) {
+      if (way.answer == MessageAnswer::No && buttons != MessageButtons::YesNo) continue;
+      SCOPED_TRACE(way.how);
+      bool closed = false;
+      QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        way.close(*box);
+        closed = true;
+      });
+      EXPECT_EQ(boxes.Ask(ansi("Скачать?"), ansi("Скачать обновления?"), buttons, MessageIcon::None), way.answer);
+      EXPECT_TRUE(closed);
+    }
   }
 }
 

@@ -74,7 +74,7 @@ TEST_F(ReaderDeskTest, TheBarsComeAfterTheOthersCollapsedAndListTheArticlesShown
   StartSearching({});
   EXPECT_EQ(Listed(*Bars().HistoryList()), (std::vector<std::string>{ansi("Анемия"), ansi("Эндокардит")}));
   PressEnterOn(*Bars().HistoryList(), 1);
-  EXPECT_EQ(handbook_.FCurrentSection, 2);
+  EXPECT_EQ(handbook_.CurrentSection(), 2);
   EXPECT_EQ(Header(), ansi("Инфекции"));
   EXPECT_EQ(CurrentHeadword(), ansi("Эндокардит"));
   EXPECT_EQ(CardKey(), 7);
@@ -98,11 +98,11 @@ TEST_F(ReaderDeskTest, AFavouriteOpensInItsCategoryAndFollowsARenameByAnUpdate) 
   EXPECT_EQ(Listed(*Bars().FavouritesList()), (std::vector<std::string>{ansi("Гастрит"), ansi("Синусовая тахикардия")}));
 
   PressEnterOn(*Bars().FavouritesList(), 1);
-  EXPECT_EQ(handbook_.FCurrentSection, 1);
+  EXPECT_EQ(handbook_.CurrentSection(), 1);
   EXPECT_EQ(CardKey(), 4);
   EXPECT_EQ(CurrentHeadword(), ansi("Синусовая тахикардия"));
   // The card's commands act on the article it shows.
-  EXPECT_EQ(handbook_.IBQuery2.FieldByName("EUPH_UID").AsInteger(), 4);
+  EXPECT_EQ(handbook_.TermList().FieldByName("EUPH_UID").AsInteger(), 4);
 }
 
 TEST_F(ReaderDeskTest, AnEntryWhoseArticleIsGoneIsGreyedAndSaysSo) {

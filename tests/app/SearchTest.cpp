@@ -48,7 +48,7 @@ TEST_F(SearchTest, HitsFromEveryCategoryAreListedAndOpenInTheirOwnCategory) {
   EXPECT_EQ(CardKey(), 0) << "several hits open nothing by themselves";
 
   DoubleClickEntry(3);
-  EXPECT_EQ(handbook_.FCurrentSection, 2);
+  EXPECT_EQ(handbook_.CurrentSection(), 2);
   EXPECT_EQ(Header(), ansi("Инфекции"));
   EXPECT_EQ(GridHeadwords(), (std::vector<std::string>{ansi("Тиф"), ansi("Эндокардит")}));
   EXPECT_EQ(CurrentHeadword(), ansi("Эндокардит"));
@@ -56,15 +56,15 @@ TEST_F(SearchTest, HitsFromEveryCategoryAreListedAndOpenInTheirOwnCategory) {
   EXPECT_EQ(CardKey(), 7);
 
   DoubleClickEntry(0);
-  EXPECT_EQ(handbook_.FCurrentSection, 1);
+  EXPECT_EQ(handbook_.CurrentSection(), 1);
   EXPECT_EQ(Header(), ansi("Кардиология"));
   EXPECT_EQ(CurrentHeadword(), ansi("Брадикардия"));
   EXPECT_EQ(CardKey(), 5);
 
   // Within the category already shown the list stays and only the row moves.
-  handbook_.IBQuery2.MoveTo(0);
+  handbook_.MoveToRow(0);
   DoubleClickEntry(2);
-  EXPECT_EQ(handbook_.FCurrentSection, 1);
+  EXPECT_EQ(handbook_.CurrentSection(), 1);
   EXPECT_EQ(CurrentHeadword(), ansi("Тахикардия"));
   EXPECT_EQ(CardKey(), 4);
   EXPECT_TRUE(boxes_.Shown().empty());
@@ -76,7 +76,7 @@ TEST_F(SearchTest, ASingleHitOpensAtOnceInItsCategory) {
   Search("GASTER");  // only in the origin, written there in lower case
   EXPECT_EQ(Entries(), (std::vector<SearchEntry>{{ansi("Гастрит"), 2}}));
   EXPECT_EQ(JvListBox1()->currentRow(), 0);
-  EXPECT_EQ(handbook_.FCurrentSection, 0);
+  EXPECT_EQ(handbook_.CurrentSection(), 0);
   EXPECT_EQ(Header(), ansi("Общие термины"));
   EXPECT_EQ(CurrentHeadword(), ansi("Гастрит"));
   EXPECT_EQ(CardKey(), 2);
@@ -167,7 +167,7 @@ TEST_F(SearchTest, OpeningWithoutASearchOrASelectionOrAfterACommitDoesNothing) {
   DoubleClickEntry(3);
   EXPECT_EQ(Entries().size(), 4u);
   EXPECT_EQ(CardKey(), 0);
-  EXPECT_EQ(handbook_.FCurrentSection, 0);
+  EXPECT_EQ(handbook_.CurrentSection(), 0);
   EXPECT_TRUE(boxes_.Shown().empty());
 }
 
@@ -175,8 +175,8 @@ TEST_F(SearchTest, AHitDeletedSinceTheSearchOpensNoOtherArticle) {
   app::TForm1& form = StartHandbook();
   form.LoadSection(1);
   Search("кард");
-  ASSERT_TRUE(handbook_.IBQuery2.FieldByName("EUPHEMIZM").AsString() == ansi("Аритмия"));
-  handbook_.IBQuery2.MoveTo(2);  // Тахикардия
+  ASSERT_TRUE(handbook_.TermList().FieldByName("EUPHEMIZM").AsString() == ansi("Аритмия"));
+  handbook_.MoveToRow(2);  // Тахикардия
   boxes_.WillAnswer(MessageAnswer::Ok);
   PressInGrid(Qt::Key_Delete, Qt::ControlModifier);
   ASSERT_EQ(GridHeadwords(), (std::vector<std::string>{ansi("Аритмия"), ansi("Брадикардия")}));

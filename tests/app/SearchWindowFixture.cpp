@@ -81,7 +81,7 @@ void SearchWindowTest::PressStripLetter(const std::string& letter) const {
   Click(strip, {x, y}, false);
 }
 
-std::string SearchWindowTest::CurrentHeadword() const { return handbook_.IBQuery2.FieldByName("EUPHEMIZM").AsString(); }
+std::string SearchWindowTest::CurrentHeadword() const { return handbook_.TermList().FieldByName("EUPHEMIZM").AsString(); }
 
 int SearchWindowTest::CardKey() const {
   const cards::TForm4* card = form_->CurrentCard();

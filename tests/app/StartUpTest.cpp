@@ -34,7 +34,7 @@ TEST_F(MainWindowTest, FillsTheBarInSectionOrderAndListsSectionZeroByHeadword) {
   EXPECT_EQ(GridHeadwords(), (std::vector<std::string>{ansi("Анемия"), ansi("Гастрит"), ansi("Язва")}));
   EXPECT_EQ(DBGridEh1()->CurrentRow(), 0);
   EXPECT_EQ(Header(), ansi("Общие термины"));  // whatever section 0 is called
-  EXPECT_EQ(handbook_.FCurrentSection, 0);
+  EXPECT_EQ(handbook_.CurrentSection(), 0);
   EXPECT_EQ(handbook_.FOpenCards, 0);
   EXPECT_FALSE(handbook_.FAddIfNotFound);
   EXPECT_TRUE(form.KeyPreview());

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "browse/AlphabetJump.h"
+#include "core/Handbook.h"
 #include "platform/QtText.h"
 #include "store/Database.h"
 #include "store/Query.h"
-#include "store/Statements.h"
 #include "tests/support/Ansi.h"
 #include "tests/support/HandbookDatabase.h"
 #include "tests/support/HandbookLines.h"
@@ -55,9 +55,8 @@ class AlphabetJumpTest : public ::testing::Test {
   }
 
   void SetUp() override {
-    database_.Open(handbook_->file);
-    terms_.SetSQL(std::string(store::statements::SelectFirstSectionTerms));
-    terms_.Open();
+    book_.IBDatabase1.Open(handbook_->file);
+    book_.ListCategory(0);
     ASSERT_EQ(terms_.RecordCount(), 57);
 
     // The grid shows the rows of the list, about 20 at a time; the key column is hidden, as a
@@ -89,8 +88,8 @@ class AlphabetJumpTest : public ::testing::Test {
   }
 
   static SharedHandbook* handbook_;
-  store::Database database_;
-  store::Query terms_{database_};
+  core::Handbook book_{handbook_->dir.path().string() + "/"};
+  const store::Query& terms_ = book_.TermList();
   QStandardItemModel model_;
   QWidget window_;
   QTableView grid_{&window_};
@@ -113,9 +112,9 @@ TEST_F(AlphabetJumpTest, MovesToTheFirstTermWithTheLetter) {
       {"last row", ansi("Я"), ansi("Язва")},
   };
   for (const auto& c : cases) {
-    terms_.MoveTo(5);
+    book_.MoveToRow(5);
     const std::string before = Current();
-    JumpToLetter(terms_, grid_, c.letter[0]);
+    JumpToLetter(book_, grid_, c.letter[0]);
     EXPECT_EQ(Current(), c.expected.empty() ? before : c.expected) << c.what;
     EXPECT_EQ(window_.focusWidget(), &grid_) << c.what;
     EXPECT_TRUE(grid_.updatesEnabled()) << c.what;
@@ -123,19 +122,19 @@ TEST_F(AlphabetJumpTest, MovesToTheFirstTermWithTheLetter) {
 }
 
 TEST_F(AlphabetJumpTest, BringsTheTermAndThirteenAfterItIntoView) {
-  JumpToLetter(terms_, grid_, ansi("К")[0]);
+  JumpToLetter(book_, grid_, ansi("К")[0]);
   const int located = terms_.RecNo();
   ASSERT_EQ(Current(), ansi("Клетка 101"));
   EXPECT_TRUE(RowsInView(located, located + 13));
 
   // Back up the list: the view follows upwards too.
-  JumpToLetter(terms_, grid_, ansi("Б")[0]);
+  JumpToLetter(book_, grid_, ansi("Б")[0]);
   EXPECT_EQ(Current(), ansi("Бактерия 101"));
   EXPECT_TRUE(RowsInView(terms_.RecNo(), terms_.RecNo() + 13));
 }
 
 TEST_F(AlphabetJumpTest, NearTheEndShowsWhatThereIs) {
-  JumpToLetter(terms_, grid_, ansi("Я")[0]);
+  JumpToLetter(book_, grid_, ansi("Я")[0]);
   EXPECT_EQ(terms_.RecNo(), 56);
   EXPECT_TRUE(RowsInView(50, 56));
 }
@@ -145,16 +144,16 @@ TEST_F(AlphabetJumpTest, WithoutALetterOnlyTheFocusMoves) {
   elsewhere.move(0, 430);
   elsewhere.show();
   elsewhere.setFocus();
-  terms_.MoveTo(7);
-  JumpToLetter(terms_, grid_, std::nullopt);
+  book_.MoveToRow(7);
+  JumpToLetter(book_, grid_, std::nullopt);
   EXPECT_EQ(terms_.RecNo(), 7);
   EXPECT_EQ(window_.focusWidget(), &grid_);
 }
 
 TEST_F(AlphabetJumpTest, TheSameLetterTwiceGivesTheSameRow) {
-  JumpToLetter(terms_, grid_, ansi("Г")[0]);
+  JumpToLetter(book_, grid_, ansi("Г")[0]);
   const int first = terms_.RecNo();
-  JumpToLetter(terms_, grid_, ansi("Г")[0]);
+  JumpToLetter(book_, grid_, ansi("Г")[0]);
   EXPECT_EQ(terms_.RecNo(), first);
   EXPECT_EQ(Current(), ansi("Гастрит"));
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "browse/SectionList.h"
+#include "core/Handbook.h"
 #include "platform/QtText.h"
 #include "store/DatabaseError.h"
 #include "store/Database.h"
@@ -41,9 +42,10 @@ class CategoriesTest : public ::testing::Test {
   }
 
   testing_support::TempDir dir_;
-  store::Database database_;
+  core::Handbook handbook_{dir_.path().string() + "/"};
+  store::Database& database_ = handbook_.IBDatabase1;
   store::Query query_{database_};
-  store::Query terms_{database_};
+  const store::Query& terms_ = handbook_.TermList();
   widgets::CollapsibleBar bar_{"Категории терминов"};
 };
 
@@ -70,7 +72,7 @@ TEST_F(CategoriesTest, ASectionIsListedByHeadwordAndNamedByItsItem) {
   Open({SectionLine(0, "Общие"), SectionLine(1, "Кардиология"), Term(1, "Тахикардия", 1), Term(2, "Аритмия", 1),
         Term(3, "Брадикардия", 1), Term(4, "Анемия", 0)});
   browse::LoadCategories(query_, bar_);
-  browse::ListSection(terms_, 1);
+  handbook_.ListCategory(1);
   EXPECT_EQ(Headwords(), (std::vector<std::string>{ansi("Аритмия"), ansi("Брадикардия"), ansi("Тахикардия")}));
   EXPECT_EQ(terms_.RecNo(), 0);
   EXPECT_EQ(browse::SectionHeader(bar_, database_, 1), ansi("Кардиология"));
@@ -85,10 +87,10 @@ TEST_F(CategoriesTest, ASectionWithoutAnItemIsNamedFromSectionsOrNotAtAll) {
   late.SetSQL("insert into SECTIONS (SECTION_UID, SECTION_NAME) values (7, \"" + ansi("Кожные болезни  ") + "\")");
   late.Open();
 
-  browse::ListSection(terms_, 7);
+  handbook_.ListCategory(7);
   EXPECT_EQ(Headwords(), std::vector<std::string>{ansi("Дерматит")});
   EXPECT_EQ(browse::SectionHeader(bar_, database_, 7), ansi("Кожные болезни"));
-  browse::ListSection(terms_, 8);
+  handbook_.ListCategory(8);
   EXPECT_EQ(Headwords(), std::vector<std::string>{ansi("Экзема")});
   EXPECT_EQ(browse::SectionHeader(bar_, database_, 8), std::nullopt);
   EXPECT_EQ(browse::SectionHeader(bar_, database_, -1), std::nullopt);
@@ -96,11 +98,11 @@ TEST_F(CategoriesTest, ASectionWithoutAnItemIsNamedFromSectionsOrNotAtAll) {
 
 TEST_F(CategoriesTest, AFailedListingLeavesTheListEmptyAndClosed) {
   Open({SectionLine(0, "Общие"), Term(1, "Анемия", 0)});
-  browse::ListSection(terms_, 0);
+  handbook_.ListCategory(0);
   ASSERT_EQ(terms_.RecordCount(), 1);
   database_.Close();
   database_.SetDatabaseName((dir_.path() / "missing.gdb").string());
-  EXPECT_THROW(browse::ListSection(terms_, 0), store::DatabaseError);
+  EXPECT_THROW(handbook_.ListCategory(0), store::DatabaseError);
   EXPECT_FALSE(terms_.IsOpen());
   EXPECT_EQ(terms_.RecordCount(), 0);
 }

@@ -6,12 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "browse/SectionList.h"
+#include "core/Handbook.h"
 #include "store/DatabaseError.h"
 #include "store/Database.h"
 #include "store/Query.h"
-#include "store/Statements.h"
-#include "store/UpdateSql.h"
 #include "tests/support/Ansi.h"
 #include "tests/support/HandbookDatabase.h"
 #include "tests/support/HandbookLines.h"
@@ -29,10 +27,8 @@ class DeleteTermTest : public ::testing::Test {
   void SetUp() override {
     file_ = testing_support::MakeHandbookDatabase(dir_, {Term(1, "Анемия"), Term(2, "Бронхит"), Term(3, "Гастрит")})
                 .string();
-    database_.Open(file_);
-    updates_.SetDeleteSQL(std::string(store::statements::DeleteTerm));
-    terms_.SetUpdateObject(&updates_);
-    browse::ListSection(terms_, 0);
+    handbook_.IBDatabase1.Open(file_);
+    handbook_.ListCategory(0);
   }
 
   // What another connection sees: only committed rows.
@@ -40,7 +36,8 @@ class DeleteTermTest : public ::testing::Test {
     store::Database other;
     other.Open(file_);
     store::Query query(other);
-    browse::ListSection(query, 0);
+    query.SetSQL("select * from EUPHEMIZMS where section_uid = 0 order by EUPHEMIZM");
+    query.Open();
     std::vector<std::string> headwords;
     for (int row = 0; row < query.RecordCount(); ++row)
       headwords.emplace_back(query.Text(row, query.FieldIndex("EUPHEMIZM")));
@@ -49,16 +46,15 @@ class DeleteTermTest : public ::testing::Test {
 
   testing_support::TempDir dir_;
   std::string file_;
-  store::Database database_;
-  store::UpdateSql updates_{database_};
-  store::Query terms_{database_};
+  core::Handbook handbook_{dir_.path().string() + "/"};
+  const store::Query& terms_ = handbook_.TermList();
   testing_support::ScriptedMessageBoxes boxes_;
 };
 
 TEST_F(DeleteTermTest, CancelChangesNothing) {
-  terms_.MoveTo(1);
+  handbook_.MoveToRow(1);
   boxes_.WillAnswer(MessageAnswer::Cancel);
-  EXPECT_FALSE(browse::DeleteCurrentTerm(terms_, database_));
+  EXPECT_FALSE(browse::DeleteCurrentTerm(handbook_));
   ASSERT_EQ(boxes_.Shown().size(), 1u);
   EXPECT_EQ(boxes_.Shown()[0].text, "Delete record?");
   EXPECT_EQ(boxes_.Shown()[0].buttons, platform::MessageButtons::OkCancel);
@@ -68,9 +64,9 @@ TEST_F(DeleteTermTest, CancelChangesNothing) {
 }
 
 TEST_F(DeleteTermTest, OkDeletesTheCurrentTermForGoodAndTheNextBecomesCurrent) {
-  terms_.MoveTo(1);
+  handbook_.MoveToRow(1);
   boxes_.WillAnswer(MessageAnswer::Ok);
-  EXPECT_TRUE(browse::DeleteCurrentTerm(terms_, database_));
+  EXPECT_TRUE(browse::DeleteCurrentTerm(handbook_));
   ASSERT_EQ(terms_.RecordCount(), 2);
   EXPECT_EQ(terms_.FieldByName("EUPHEMIZM").AsString(), ansi("Гастрит"));
   // Committed at once: another connection sees it while this one stays open.
@@ -79,16 +75,15 @@ TEST_F(DeleteTermTest, OkDeletesTheCurrentTermForGoodAndTheNextBecomesCurrent) {
 }
 
 TEST_F(DeleteTermTest, AnEmptyListAsksNothing) {
-  terms_.SetSQL("select * from EUPHEMIZMS where section_uid = 5 order by EUPHEMIZM");
-  terms_.Open();
-  EXPECT_FALSE(browse::DeleteCurrentTerm(terms_, database_));
+  handbook_.ListCategory(5);
+  EXPECT_FALSE(browse::DeleteCurrentTerm(handbook_));
   EXPECT_TRUE(boxes_.Shown().empty());
 }
 
 TEST_F(DeleteTermTest, ARejectedDeleteKeepsTheRow) {
-  updates_.SetDeleteSQL("delete from NO_SUCH_TABLE where EUPH_UID = :OLD_EUPH_UID");
+  testing_support::RefuseTermDeletes(file_);
   boxes_.WillAnswer(MessageAnswer::Ok);
-  EXPECT_THROW(browse::DeleteCurrentTerm(terms_, database_), store::DatabaseError);
+  EXPECT_THROW(browse::DeleteCurrentTerm(handbook_), store::DatabaseError);
   EXPECT_EQ(terms_.RecordCount(), 3);
   EXPECT_EQ(CommittedHeadwords().size(), 3u);
 }

@@ -60,7 +60,10 @@ class TermGridTest : public ::testing::Test {
     grid_.show();
   }
 
-  void List(int section) { browse::ListSection(terms_, section); }
+  void List(int section) {
+    terms_.SetSQL("select * from EUPHEMIZMS where section_uid = " + std::to_string(section) + " order by EUPHEMIZM");
+    terms_.Open();
+  }
 
   std::string Shown(int row, int column) const {
     return platform::FromQString(grid_.model()->index(row, column).data().toString());

@@ -42,7 +42,7 @@ class ArticleEditingTest : public HandbookFixture {
     handbook_.FPendingTitle = pending.title;
     handbook_.FPendingOrigin = pending.origin;
     handbook_.FPendingDescription = pending.description;
-    handbook_.FCurrentSection = section;
+    handbook_.ListCategory(section);
     cards::AddArticle(*editor_);
     return script.Shown();
   }

@@ -43,14 +43,11 @@ HandbookFixture::~HandbookFixture() {
 }
 
 void HandbookFixture::LoadSection(int section) {
-  handbook_.FCurrentSection = section;
-  termList_.SetSQL("select * from EUPHEMIZMS where section_uid = " + std::to_string(section) +
-                   " order by EUPHEMIZM");
-  termList_.Open();
+  handbook_.ListCategory(section);
 }
 
 void HandbookFixture::GoTo(int euphUid) {
-  ASSERT_TRUE(store::LocateRow(termList_, "EUPH_UID", std::to_string(euphUid)));
+  ASSERT_TRUE(handbook_.MoveToKey(euphUid));
 }
 
 std::string HandbookFixture::CommittedValue(const std::string& sql) const {

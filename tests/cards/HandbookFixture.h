@@ -52,7 +52,7 @@ class HandbookFixture : public ::testing::Test {
   // The state the main window works on; the names below are the parts the tests use.
   core::Handbook handbook_{dir_.path().string() + "/"};
   store::Database& database_ = handbook_.IBDatabase1;
-  store::Query& termList_ = handbook_.IBQuery2;
+  const store::Query& termList_ = handbook_.TermList();
   store::SqlExecutor& executor_ = handbook_.IBSQL1;
   std::unique_ptr<cards::TForm5> editor_;
 };

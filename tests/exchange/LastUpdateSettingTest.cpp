@@ -1,4 +1,4 @@
-#include "exchange/LastUpdateSetting.h"
+#include "exchange/UpdateCheck.h"
 
 #include <gtest/gtest.h>
 

@@ -40,22 +40,31 @@ class UpdateApplicationTest : public ::testing::Test {
                TermLine(10, "Старый", "старое", "было", 2, "+"), TermLine(11, "Бета", "", "x", 1),
                TermLine(12, "Альфа", "", "y", 1)});
     handbook_.IBDatabase1.Open(file_.string());
-    handbook_.FCurrentSection = 1;
     // As the window lists it: a commit closes this list.
-    handbook_.IBQuery2.SetSQL("select * from EUPHEMIZMS where section_uid = 1 order by EUPHEMIZM");
-    handbook_.IBQuery2.Open();
+    handbook_.ListCategory(1);
   }
 
   exchange::UpdateTarget Target() {
-    return {handbook_.IBDatabase1, handbook_.IBQuery1, handbook_.IBQuery2, handbook_.FCurrentSection};
+    return {handbook_.IBDatabase1, handbook_.IBQuery1};
   }
 
   // Each progress report is kept as "applied/all".
   exchange::UpdateApplication Apply(const std::string& signedDocument) {
-    return exchange::ApplyUpdateDocument(Target(), exchange::ReadUpdateDocument(signedDocument), kSupport,
-                                         [this](std::size_t applied, std::size_t all) {
-                                           progress_.push_back(std::to_string(applied) + "/" + std::to_string(all));
-                                         });
+    return Apply(exchange::ReadUpdateDocument(signedDocument));
+  }
+  // As the program does: the term list, closed by a commit, listed again however the run ends.
+  exchange::UpdateApplication Apply(const exchange::UpdateDocument& document) {
+    exchange::UpdateApplication applied;
+    try {
+      applied = exchange::ApplyUpdateDocument(Target(), document, [this](std::size_t done, std::size_t all) {
+        progress_.push_back(std::to_string(done) + "/" + std::to_string(all));
+      });
+    } catch (...) {
+      handbook_.ListAgain();
+      throw;
+    }
+    handbook_.ListAgain();
+    return applied;
   }
 
   // The first column of the first row, through the handbook's own transaction or through another
@@ -68,10 +77,10 @@ class UpdateApplicationTest : public ::testing::Test {
   }
 
   std::vector<std::string> Listed() const {
-    if (!handbook_.IBQuery2.IsOpen()) return {"<closed>"};
+    if (!handbook_.TermList().IsOpen()) return {"<closed>"};
     std::vector<std::string> headwords;
-    for (int row = 0; row < handbook_.IBQuery2.RecordCount(); ++row)
-      headwords.emplace_back(handbook_.IBQuery2.Text(row, handbook_.IBQuery2.FieldIndex("EUPHEMIZM")));
+    for (int row = 0; row < handbook_.TermList().RecordCount(); ++row)
+      headwords.emplace_back(handbook_.TermList().Text(row, handbook_.TermList().FieldIndex("EUPHEMIZM")));
     return headwords;
   }
 
@@ -192,7 +201,7 @@ TEST_F(UpdateApplicationTest, DoubleQuotesInTheReceivedTextsAreStoredAsReceived)
 }
 
 // SECTION_NAME and EUPHEMIZM hold 250 characters: one more makes the store reject the statement.
-TEST_F(UpdateApplicationTest, ARejectedStatementIsShownWithItsValuesInPlaceAndTheRunGoesOn) {
+TEST_F(UpdateApplicationTest, ARejectedStatementIsReportedWithItsValuesInPlaceAndTheRunGoesOn) {
   const std::string tooLongName(251, 'n');
   const std::string tooLongTitle = "Q\"" + std::string(249, 't');
   exchange_test::UpdateDocumentBuilder b;
@@ -203,7 +212,8 @@ TEST_F(UpdateApplicationTest, ARejectedStatementIsShownWithItsValuesInPlaceAndTh
   const auto applied = Apply(b.Signed());
 
   EXPECT_EQ(applied.outcome, UpdateOutcome::Complete);
-  EXPECT_EQ(Messages(),
+  EXPECT_TRUE(Messages().empty()) << "the caller shows them, in one message";
+  EXPECT_EQ(applied.notApplied,
             (std::vector<std::string>{
                 "insert into SECTIONS (SECTION_NAME, SECTION_UID) values (\"" + tooLongName + "\", \"5\")",
                 "update SECTIONS set SECTION_NAME = \"" + tooLongName + "\" where SECTION_UID = 2",
@@ -223,20 +233,54 @@ TEST_F(UpdateApplicationTest, ARejectedStatementIsShownWithItsValuesInPlaceAndTh
   EXPECT_EQ(Committed(TermColumn("EUPHEMIZM", 41)), "Applied");
 }
 
-TEST_F(UpdateApplicationTest, TheProducersMessageComesFirstWithItsLineBreaks) {
+// A key of the readers' own range names an article made on this machine: an update never
+// overwrites it nor clears its mark, whether it is stored there yet or not, and neither does a
+// stored article marked "*" under an older, lower key. The rest is applied and the update completes.
+TEST_F(UpdateApplicationTest, ATermWithAReadersKeyIsSkippedAndReportedAndTheRestApplied) {
+  handbook_.IBSQL1.SetSQL(ansi("insert into EUPHEMIZMS (EUPH_UID, EUPHEMIZM, DESCRIPTION, SECTION_UID, CHANGED) "
+                               "values (1000000003, 'Мой', 'свой', 1, '*')"));
+  handbook_.IBSQL1.ExecQuery();
+  handbook_.IBSQL1.SetSQL(ansi("insert into EUPHEMIZMS (EUPH_UID, EUPHEMIZM, DESCRIPTION, SECTION_UID, CHANGED) "
+                               "values (30, 'Давний', 'свой', 1, '*')"));
+  handbook_.IBSQL1.ExecQuery();
+  handbook_.IBDatabase1.CommitRetaining();
   exchange_test::UpdateDocumentBuilder b;
-  b.info = ansi("Новые термины<br />к празднику");
-  b.categories = {{"5", std::string(251, 'n')}};
-  b.terms = {{"11", "1", ansi("Бета"), "", "x"}};
-  const std::string failure =
-      "insert into SECTIONS (SECTION_NAME, SECTION_UID) values (\"" + std::string(251, 'n') + "\", \"5\")";
-  Apply(b.Signed());
-  EXPECT_EQ(Messages(), (std::vector<std::string>{ansi("Новые термины\n\rк празднику"), failure}));
+  b.categories = {{"1", ansi("Хирургия")}};
+  b.terms = {{"1000000003", "1", ansi("Чужой"), "", "x"},
+             {"30", "1", ansi("Тоже чужой"), "", "y"},
+             {"2000000000", "1", ansi("Дальний"), "", "z"},
+             {"21", "1", ansi("Гамма"), "", "d"}};
+  const auto applied = Apply(b.Signed());
 
-  boxes_.Clear();
-  b.info.reset();
-  Apply(b.Signed());
-  EXPECT_EQ(Messages(), std::vector<std::string>{failure});
+  EXPECT_EQ(applied.outcome, UpdateOutcome::Complete);
+  EXPECT_EQ(applied.reportTitles, std::vector<std::string>{ansi("Гамма")});
+  ASSERT_EQ(applied.notApplied.size(), 3u);
+  EXPECT_NE(applied.notApplied[0].find("1000000003"), std::string::npos);
+  EXPECT_NE(applied.notApplied[0].find(ansi("Чужой")), std::string::npos);
+  EXPECT_NE(applied.notApplied[1].find(ansi("Тоже чужой")), std::string::npos);
+  EXPECT_NE(applied.notApplied[2].find("2000000000"), std::string::npos);
+  EXPECT_EQ(progress_.back(), "4/4");
+  EXPECT_EQ(Committed(TermColumn("EUPHEMIZM", 1000000003)), ansi("Мой"));
+  EXPECT_EQ(Committed(TermColumn("CHANGED", 1000000003)), "*");
+  EXPECT_EQ(Committed(TermColumn("EUPHEMIZM", 30)), ansi("Давний"));
+  EXPECT_EQ(Committed(TermColumn("CHANGED", 30)), "*");
+  EXPECT_EQ(Committed(TermColumn("EUPHEMIZM", 2000000000)), "<no row>");
+  EXPECT_EQ(Committed(TermColumn("EUPHEMIZM", 21)), ansi("Гамма"));
+}
+
+// However many were not applied, one message lists them: the first 30, then an ellipsis.
+TEST(NotAppliedMessage, ListsTheFirstThirtyThenAnEllipsis) {
+  for (const std::size_t count : {std::size_t{1}, std::size_t{30}, std::size_t{31}, std::size_t{500}}) {
+    SCOPED_TRACE(count);
+    std::vector<std::string> notApplied;
+    for (std::size_t i = 1; i <= count; ++i) notApplied.push_back("statement " + std::to_string(i) + ";");
+    const std::string message = exchange::NotAppliedMessage(notApplied);
+    EXPECT_NE(message.find("statement 1;"), std::string::npos);
+    EXPECT_NE(message.find("statement " + std::to_string(std::min<std::size_t>(count, 30)) + ";"), std::string::npos);
+    EXPECT_EQ(message.find("statement 31;"), std::string::npos);
+    const bool ellipsis = message.ends_with(ansi("…"));
+    EXPECT_EQ(ellipsis, count > 30);
+  }
 }
 
 // Where a document stops making sense after its categories, and the titles read up to there.
@@ -262,7 +306,7 @@ TEST_P(InvalidDataAfterTheCategories, KeepsTheCategoriesAndListsTheTermsAgain) {
   const auto applied = Apply(b.Signed());
   EXPECT_EQ(applied.outcome, UpdateOutcome::InvalidData);
   EXPECT_EQ(applied.reportTitles, std::vector<std::string>{ansi("Гамма")});
-  EXPECT_EQ(Messages(), std::vector<std::string>{exchange::InvalidUpdateDataMessage(kSupport)});
+  EXPECT_TRUE(Messages().empty()) << "the caller tells the person";
   EXPECT_EQ(Committed(SectionName(7)), "Seventh");
   EXPECT_EQ(Seen(TermColumn("EUPHEMIZM", 21)), ansi("Гамма"));
   EXPECT_EQ(Committed(TermColumn("EUPHEMIZM", 21)), "<no row>");
@@ -289,7 +333,7 @@ TEST_F(UpdateApplicationTest, InvalidDataAmongTheCategoriesCommitsNothing) {
 
   EXPECT_EQ(applied.outcome, UpdateOutcome::InvalidData);
   EXPECT_TRUE(applied.reportTitles.empty());
-  EXPECT_EQ(Messages(), std::vector<std::string>{exchange::InvalidUpdateDataMessage(kSupport)});
+  EXPECT_TRUE(Messages().empty()) << "the caller tells the person";
   EXPECT_EQ(Seen(SectionName(7)), "Seventh");
   EXPECT_EQ(Committed(SectionName(7)), "<no row>");
   EXPECT_EQ(Seen(TermColumn("EUPHEMIZM", 21)), "<no row>");
@@ -311,7 +355,7 @@ TEST_F(UpdateApplicationTest, ADigestMismatchAppliesNothing) {
   const auto applied = Apply(document);
   EXPECT_EQ(applied.outcome, UpdateOutcome::DigestMismatch);
   EXPECT_TRUE(applied.reportTitles.empty());
-  EXPECT_EQ(Messages(), std::vector<std::string>{exchange::InvalidUpdateDataMessage(kSupport)});
+  EXPECT_TRUE(Messages().empty()) << "the caller tells the person";
   EXPECT_EQ(Seen(SectionName(7)), "<no row>");
   EXPECT_EQ(Seen(TermColumn("EUPHEMIZM", 21)), "<no row>");
   EXPECT_EQ(Committed(TermColumn("EUPHEMIZM", 12)), ansi("Альфа"));
@@ -327,7 +371,7 @@ TEST_F(UpdateApplicationTest, AStoreErrorEndsTheRunWithTheTermsListedAgain) {
   document.categoriesComplete = true;
   document.terms = {{"21", "1", ansi("Гамма"), "", "d"}, {"no_such_column", "1", "Never", "", "e"}};
 
-  EXPECT_THROW(exchange::ApplyUpdateDocument(Target(), document, kSupport), store::DatabaseError);
+  EXPECT_THROW(Apply(document), store::DatabaseError);
   EXPECT_TRUE(Messages().empty());
   EXPECT_EQ(Committed(SectionName(7)), "Seventh");
   EXPECT_EQ(Committed(TermColumn("EUPHEMIZM", 21)), "<no row>");

@@ -1,10 +1,9 @@
-#include "exchange/UpdateCheckSchedule.h"
+#include "exchange/UpdateCheck.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-#include "exchange/LastUpdateSetting.h"
 #include "platform/Clock.h"
 #include "platform/ProducerAddress.h"
 #include "tests/exchange/UpdateCheckSettingsFolder.h"

@@ -1,4 +1,4 @@
-#include "exchange/UpdateCountRequest.h"
+#include "exchange/UpdateCheck.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "exchange/UpdateOfferPrompt.h"
+#include "exchange/UpdateCheck.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Applies any update document (the input signed with its own digest) to a real handbook database:
 // one database for the process, put back to the same rows after every input. A rejected statement
-// is a message, never an exception: anything thrown out of the applier ends the run as a crash.
+// is reported back, never thrown: anything thrown out of the applier ends the run as a crash.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -40,7 +40,7 @@ const std::vector<std::string>& SeedRows() {
 }
 
 struct Handbook {
-  Handbook() : file(testing_support::MakeHandbookDatabase(dir, SeedRows())), lookups(database), termList(database) {
+  Handbook() : file(testing_support::MakeHandbookDatabase(dir, SeedRows())), lookups(database) {
     // Without forced writes: every commit waiting for the disk would leave a run a few hundred
     // inputs instead of thousands, and a fuzzed process need not survive a power cut.
     if (std::system(("gfix -write async -user SYSDBA '" + file.string() + "'").c_str()) != 0) std::abort();
@@ -67,7 +67,6 @@ struct Handbook {
   std::filesystem::path file;
   store::Database database;
   store::Query lookups;
-  store::Query termList;
   SilentBoxes boxes;
 };
 
@@ -78,9 +77,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const exchange::UpdateDocument document =
       exchange::ReadUpdateDocument(text::Md5ToHex(text::Md5OfText(input)) + std::string(input));
-  const exchange::UpdateApplication applied = exchange::ApplyUpdateDocument(
-      {handbook.database, handbook.lookups, handbook.termList, 1}, document, "help@example.org");
-  if (applied.reportTitles.size() != document.terms.size() && document.categoriesComplete) std::abort();
+  const exchange::UpdateApplication applied =
+      exchange::ApplyUpdateDocument({handbook.database, handbook.lookups}, document);
+  // Every term is either reported or listed as not applied (a skipped one), none twice.
+  if (document.categoriesComplete && (applied.reportTitles.size() > document.terms.size() ||
+                                      applied.reportTitles.size() + applied.notApplied.size() < document.terms.size()))
+    std::abort();
   handbook.Reset();
   return 0;
 }

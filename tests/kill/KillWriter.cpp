@@ -67,10 +67,7 @@ class Writer {
  public:
   Writer(const std::string& file, unsigned seed) : random_(seed), handbook_("/nonexistent/"), editor_(handbook_) {
     handbook_.IBDatabase1.Open(file);
-    handbook_.FCurrentSection = kSection;
-    handbook_.IBQuery2.SetSQL("select * from EUPHEMIZMS where section_uid = " + std::to_string(kSection) +
-                              " order by EUPHEMIZM");
-    handbook_.IBQuery2.Open();
+    handbook_.ListCategory(kSection);
     platform::InstallMessageBoxes(&boxes_);
   }
 
@@ -110,9 +107,8 @@ class Writer {
 
   // Puts the term list on the article, listed afresh as the grid would be.
   void GoTo(const LocalArticle& article) {
-    handbook_.IBQuery2.Close();
-    handbook_.IBQuery2.Open();
-    if (!store::LocateRow(handbook_.IBQuery2, "EUPH_UID", std::to_string(article.uid))) {
+    handbook_.ListAgain();
+    if (!handbook_.MoveToKey(article.uid)) {
       std::fprintf(stderr, "article %d not listed\n", article.uid);
       std::_Exit(5);
     }
@@ -136,7 +132,7 @@ class Writer {
     auto it = AnyLocal();
     GoTo(it->second);
     Say(kill_trials::BeginLine("delete", {{Key(it->first), "gone"}}));
-    if (!browse::DeleteCurrentTerm(handbook_.IBQuery2, handbook_.IBDatabase1)) std::_Exit(6);
+    if (!browse::DeleteCurrentTerm(handbook_)) std::_Exit(6);
     Say("done\n");
     local_.erase(it);
   }
@@ -175,8 +171,8 @@ class Writer {
     const std::string signedDocument = document.Signed();
     Say(kill_trials::BeginLine("update", intended));
     const auto applied = exchange::ApplyUpdateDocument(
-        {handbook_.IBDatabase1, handbook_.IBQuery1, handbook_.IBQuery2, handbook_.FCurrentSection},
-        exchange::ReadUpdateDocument(signedDocument), "help@example.org");
+        {handbook_.IBDatabase1, handbook_.IBQuery1},
+        exchange::ReadUpdateDocument(signedDocument));
     if (applied.outcome != exchange::UpdateOutcome::Complete) std::_Exit(7);
     Say("done\n");
   }

@@ -13,7 +13,7 @@
 
 #include "exchange/ChangesUpload.h"
 #include "exchange/UpdateBody.h"
-#include "exchange/UpdateCountReply.h"
+#include "exchange/UpdateCheck.h"
 #include "exchange/UpdateDocumentReader.h"
 #include "producer/Publishing.h"
 #include "store/Database.h"

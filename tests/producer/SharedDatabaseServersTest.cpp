@@ -2,7 +2,7 @@
 // would: a set one of them receives, once accepted, is counted and sent by the other.
 #include <gtest/gtest.h>
 
-#include "exchange/UpdateCountReply.h"
+#include "exchange/UpdateCheck.h"
 #include "producer/ChangeSets.h"
 #include "producer/EditorDecisions.h"
 #include "producer/ProducerDatabase.h"

@@ -5,6 +5,8 @@
 #include <stdexcept>
 
 #include "store/CreateHandbookDatabase.h"
+#include "store/Database.h"
+#include "store/SqlExecutor.h"
 
 namespace testing_support {
 namespace {
@@ -53,6 +55,19 @@ std::filesystem::path CreateHandbookDatabaseFromSchema(const TempDir& dir, const
   const std::filesystem::path file = NewFile(dir, fileName);
   store::CreateHandbookDatabaseFromText(file, schemaText.str(), {}, dataLines);
   return file;
+}
+
+void RefuseTermDeletes(const std::filesystem::path& file) {
+  store::Database database;
+  database.Open(file.string());
+  store::SqlExecutor executor(database);
+  for (const char* statement :
+       {"create exception TERM_DELETES_REFUSED \"Terms are not deleted here\"",
+        "create trigger EUPHEMIZMS_KEEP for EUPHEMIZMS before delete as begin exception TERM_DELETES_REFUSED; end"}) {
+    executor.SetSQL(statement);
+    executor.ExecQuery();
+    database.Commit();
+  }
 }
 
 }  // namespace testing_support

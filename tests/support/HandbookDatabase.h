@@ -24,6 +24,10 @@ std::filesystem::path CreateHandbookDatabaseFromSchema(const TempDir& dir,
                                                        const std::vector<std::string>& dataLines = {},
                                                        const std::string& fileName = "HANDBOOK.GDB");
 
+// Has the database refuse every deletion of a term with the exception TERM_DELETES_REFUSED, as a
+// server might refuse one.
+void RefuseTermDeletes(const std::filesystem::path& file);
+
 // The project's db/ folder (schema.sql, demo.sql).
 std::filesystem::path DatabaseSourceFolder();
 

@@ -25,6 +25,7 @@
 #include "browse/AlphabetStrip.h"
 #include "browse/Categories.h"
 #include "browse/DeleteTerm.h"
+#include "browse/ReaderBars.h"
 #include "browse/SearchResultList.h"
 #include "browse/SectionList.h"
 #include "browse/SuggestionPopup.h"
@@ -35,6 +36,8 @@
 #include "core/EditorialTools.h"
 #include "core/Handbook.h"
 #include "core/ProducerExchange.h"
+#include "desk/HandbookTerms.h"
+#include "desk/ReaderData.h"
 #include "exchange/SystemProxyDiscovery.h"
 #include "platform/Clipboard.h"
 #include "platform/DateTimeText.h"
@@ -43,6 +46,7 @@
 #include "platform/QtText.h"
 #include "platform/ShellOpen.h"
 #include "store/LocateRow.h"
+#include "text/TextUtilities.h"
 #include "widgets/CollapsibleBar.h"
 #include "widgets/CollapsibleBarItem.h"
 #include "widgets/ImageList.h"
@@ -64,6 +68,9 @@ TForm1::TForm1(core::Handbook& handbook, QWidget* splash)
   setWindowTitle(QStringLiteral("Корванд - медицинский справочник"));
 
   BuildActions();
+  reader_ = std::make_unique<desk::ReaderData>(
+      desk::ReaderDataFile(text::UserDataFolder(), handbook_.DatabaseFolder() + "DB/HANDBOOK.GDB"));
+  readerBars_ = std::make_unique<browse::ReaderBars>(*reader_, handbook_.IBDatabase1, this);
   BuildLayout();
   FitToScreen();
   // The window opens with the keys in the list, so arrows and Enter work without a click.
@@ -71,6 +78,7 @@ TForm1::TForm1(core::Handbook& handbook, QWidget* splash)
   cards_ = std::make_unique<cards::ArticleDesk>(handbook_, [this] { Action2Execute(); });
   cards_->SetMoveListToTerm([this](std::int32_t key, std::int32_t section) { return MoveListToTerm(key, section); });
   suggestions_ = new browse::SuggestionPopup(*JvEdit1, *this);
+  cards_->SetReader(reader_.get());
   OpenCardHook = [this] { cards_->OpenCard(); };
   exchange_ = std::make_unique<core::ProducerExchange>(handbook_, [this](const std::vector<std::string>& titles) {
     if (!Form2) return;
@@ -127,8 +135,11 @@ TForm1::TForm1(core::Handbook& handbook, QWidget* splash)
   checkWaiting_->setInterval(kCheckWaitingMs);
   connect(checkWaiting_, &QTimer::timeout, this, &TForm1::CheckForUpdates);
 
+  connect(readerBars_.get(), &browse::ReaderBars::OpenRequested, this, &TForm1::OpenReaderEntry);
+
   NameControls();
   FormCreate();
+  readerBars_->Refresh();
 }
 
 TForm1::~TForm1() = default;
@@ -288,6 +299,7 @@ void TForm1::KorSpeedButton1Click() {
 
 void TForm1::IBQuery3AfterOpen() {
   const int hits = browse::ListSearchHits(handbook_.IBQuery3, *JvListBox1);
+  AnnounceSearchHits(hits);
   if (hits == 0 && !handbook_.FAddIfNotFound) platform::Boxes().ShowMessage(browse::NothingFoundMessage());
   if (hits == 1) {
     JvListBox1->setCurrentRow(0);
@@ -322,6 +334,20 @@ void TForm1::OpenSearchHit(std::int32_t key, std::int32_t section) {
 bool TForm1::MoveListToTerm(std::int32_t key, std::int32_t section) {
   if (section != handbook_.CurrentSection()) LoadSection(section);
   return handbook_.MoveToKey(key);
+void TForm1::OpenReaderEntry(std::int32_t key) {
+  const std::optional<desk::PresentTerm> term = desk::PresentTermOf(handbook_.IBDatabase1, key);
+  if (!term) {
+    platform::Boxes().ShowMessage(platform::FromQString(QStringLiteral("Этой статьи больше нет в справочнике.")));
+    readerBars_->Refresh();
+    return;
+  }
+  if (term->section != handbook_.CurrentSection()) LoadSection(term->section);
+  // Added since its category was listed: list it again.
+  if (!handbook_.MoveToKey(key)) {
+    LoadSection(term->section);
+    if (!handbook_.MoveToKey(key)) return;
+  }
+  DBGridEh1DblClick();
 }
 
 void TForm1::JvXPBarSearchCollapsedChange(bool collapsing) {

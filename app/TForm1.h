@@ -29,8 +29,12 @@ class KorSpeedButton;
 namespace browse {
 class AlphabetStrip;
 class SuggestionPopup;
+class ReaderBars;
 class TermGrid;
 }  // namespace browse
+namespace desk {
+class ReaderData;
+}
 namespace cards {
 class ArticleDesk;
 class TForm4;
@@ -144,6 +148,13 @@ class TForm1 : public QWidget {
   browse::SuggestionPopup& Suggestions() const { return *suggestions_; }
   // The search bar opening puts the focus into the field.
   void JvXPBarSearchCollapsedChange(bool collapsing);
+  // An entry of the history or the favourites: the article opened as a search hit is, or a word
+  // that it is gone.
+  void OpenReaderEntry(std::int32_t key);
+  // The reader's history and favourites, kept for this handbook in the user's data folder.
+  desk::ReaderData& Reader() const { return *reader_; }
+  browse::ReaderBars& ReaderBars() const { return *readerBars_; }
+
   // Sees every key press before the focused control once key preview is on; true consumes it.
   bool FormKeyDown(int key, Qt::KeyboardModifiers shift);
 
@@ -163,6 +174,8 @@ class TForm1 : public QWidget {
   void BuildActions();
   void NameControls();
   void FormCreate();
+  // The first hit current and selected, and the count where a screen reader finds it.
+  void AnnounceSearchHits(int hits);
 
   core::Handbook& handbook_;
   QPointer<QWidget> splash_;
@@ -194,6 +207,9 @@ class TForm1 : public QWidget {
   browse::TermGrid* DBGridEh1;
   browse::SuggestionPopup* suggestions_;
 
+  // Before the cards, which write to it, and after the bars, which show it.
+  std::unique_ptr<desk::ReaderData> reader_;
+  std::unique_ptr<browse::ReaderBars> readerBars_;
   std::unique_ptr<app::KeyPreview> keyPreview_;
   std::unique_ptr<cards::ArticleDesk> cards_;
   std::unique_ptr<core::ProducerExchange> exchange_;

@@ -6,11 +6,13 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "app/TForm1.h"
 #include "core/Handbook.h"
 #include "browse/AlphabetStrip.h"
+#include "browse/ReaderBars.h"
 #include "browse/TermGrid.h"
 #include "widgets/CollapsibleBar.h"
 #include "widgets/CollapsibleBarItem.h"
@@ -119,7 +121,12 @@ QWidget* TForm1::BuildTaskColumn() {
 
   // The editorial tools: present, shown only for the producer's editors (ShowEditorTools).
   JvXPBarAction = NewBar(QStringLiteral("Действия"), false);
-  for (int item = 0; item < 5; ++item) JvXPBarAction->AddItem(QString(), item);
+  // Without captions, a screen reader needs a name for each.
+  const QString toolNames[] = {QStringLiteral("Термин из буфера обмена"), QStringLiteral("Происхождение в статью"),
+                               QStringLiteral("Сверить строки файла"), QStringLiteral("Проверить обновления"),
+                               QStringLiteral("Сверить заголовки файла")};
+  for (int item = 0; item < 5; ++item)
+    JvXPBarAction->Item(JvXPBarAction->AddItem(QString(), item)).setAccessibleName(toolNames[item]);
   JvXPBarAction->setVisible(false);
 
   auto* bars = new QWidget;
@@ -129,15 +136,28 @@ QWidget* TForm1::BuildTaskColumn() {
   stack->setContentsMargins(6, 8, 6, 8);
   stack->setSpacing(10);
   for (widgets::CollapsibleBar* bar : {JvXPBarCathegory, JvXPBarSearch, JvXPBar1, JvXPBarAction}) stack->addWidget(bar);
+  for (widgets::CollapsibleBar* bar : {readerBars_->HistoryBar(), readerBars_->FavouritesBar()}) {
+    bar->SetIcon(BarIcon());
+    stack->addWidget(bar);
+  }
   stack->addStretch();
 
   // Many categories would not fit the column; the column scrolls then.
   auto* column = new QScrollArea;
+  // The bars inside take the keys; the area itself would be a silent Tab stop.
+  column->setFocusPolicy(Qt::NoFocus);
   column->setFrameShape(QFrame::NoFrame);
   column->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   column->setWidgetResizable(true);
   column->setPalette(WithToolTipGround(column->palette()));
   column->setWidget(bars);
+  // Once the open bars outgrow the column its scroll bar takes room: the bars give up their side
+  // margins so that no control lies under it.
+  connect(column->verticalScrollBar(), &QScrollBar::rangeChanged, stack, [stack, searchLayout](int, int maximum) {
+    const bool scrolling = maximum > 0;
+    stack->setContentsMargins(scrolling ? 0 : 6, 8, scrolling ? 0 : 6, 8);
+    searchLayout->setContentsMargins(scrolling ? 0 : 2, 0, scrolling ? 0 : 2, 0);
+  });
   return column;
 }
 
@@ -150,7 +170,10 @@ void TForm1::ShowEditorTools() {
       QStringLiteral("Проверить обновления сейчас"),
       QStringLiteral("Строки файла 1.txt, заголовки которых (до запятой или скобки) не найдены в справочнике, — "
                      "в файл 2.txt")};
-  for (int item = 0; item < JvXPBarAction->ItemCount(); ++item) JvXPBarAction->Item(item).SetHint(hints[item]);
+  for (int item = 0; item < JvXPBarAction->ItemCount(); ++item) {
+    JvXPBarAction->Item(item).SetHint(hints[item]);
+    JvXPBarAction->Item(item).setAccessibleDescription(hints[item]);
+  }
   JvXPBarAction->setVisible(true);
 }
 

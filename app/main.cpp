@@ -125,6 +125,9 @@ int main(int argc, char** argv) {
   const platform::HandbookFiles files = platform::SettleHandbookFiles(platform::ProgramFolder(), text::UserDataFolder());
   core::Handbook handbook(files.databaseFolder.string(), files.pageFolder.string());
 
+  // A screen reader started after the program must still find it: the accessibility bridge is
+  // always on (the person's own setting wins).
+  if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON")) qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
   app::HandbookApplication application(argc, argv);
   QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/korvand/emblem.svg")));
   // Desktops match the windows to the installed desktop entry by this name.

@@ -67,7 +67,12 @@ void TermGrid::ListReset() {
 }
 
 void TermGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
-  QTableView::currentChanged(current, previous);
+  // The table tells a screen reader that a moved row has the focus; a move made from a card
+  // (a "См." reference) must leave the reader in the card.
+  if (hasFocus())
+    QTableView::currentChanged(current, previous);
+  else
+    QAbstractItemView::currentChanged(current, previous);
   if (following_ || model_->Restructuring() || !current.isValid()) return;
   if (current.row() != model_->DataSet().RecNo()) model_->DataSet().MoveTo(current.row());
 }

@@ -41,7 +41,14 @@ void ArticleDesk::OpenCard() {
 TForm4* ArticleDesk::NewCard(bool toggleOn) {
   auto* card = new TForm4(handbook_, *this);
   card->SetToggle(toggleOn);
+  card->SetReader(reader_);
   return card;
+}
+
+void ArticleDesk::SetReader(desk::ReaderData* reader) {
+  reader_ = reader;
+  for (const QPointer<TForm4>& card : cards_)
+    if (card) card->SetReader(reader);
 }
 
 void ArticleDesk::CardCreated(TForm4& card) {

@@ -13,6 +13,9 @@
 namespace core {
 class Handbook;
 }
+namespace desk {
+class ReaderData;
+}
 
 namespace cards {
 
@@ -30,6 +33,9 @@ class ArticleDesk final : public CardHost {
   // which case a further card takes over the on state. A closed card is never reused; without an
   // open current card a fresh one starts with the toggle off.
   void OpenCard();
+
+  // The reader's history and favourites, for every card from now on; not owned.
+  void SetReader(desk::ReaderData* reader);
 
   // The card most recently created by OpenCard while it is open; nullptr otherwise.
   TForm4* CurrentCard() const { return currentCard_; }
@@ -50,6 +56,7 @@ class ArticleDesk final : public CardHost {
   core::Handbook& handbook_;
   std::function<void()> editCurrentArticle_;
   std::function<bool(std::int32_t, std::int32_t)> moveListToTerm_;
+  desk::ReaderData* reader_ = nullptr;
   QPointer<TForm4> currentCard_;
   std::vector<QPointer<TForm4>> cards_;
 };

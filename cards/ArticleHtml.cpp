@@ -20,10 +20,16 @@ std::string CrossReference(const std::string& description) {
 }  // namespace
 
 std::string BuildArticleHtml(std::string_view headword, std::string_view origin, std::string_view description) {
+  return BuildArticleHtml(headword, origin, description, ReferenceAs::Link);
+}
+
+std::string BuildArticleHtml(std::string_view headword, std::string_view origin, std::string_view description,
+                             ReferenceAs reference) {
   std::string html = "<strong>" + text::TrimTrailingBlanks(headword) + "</strong>";
   if (!text::IsBlank(origin))
     html += "<br /><i><font color=#FF7500>(" + text::CapitalizeFirst(text::TrimTrailingBlanks(origin)) + ")</font></i>";
-  html += "<br /><br />&nbsp;&nbsp;" + CrossReference(text::CapitalizeFirst(text::TrimTrailingBlanks(description)));
+  const std::string body = text::CapitalizeFirst(text::TrimTrailingBlanks(description));
+  html += "<br /><br />&nbsp;&nbsp;" + (reference == ReferenceAs::Link ? CrossReference(body) : body);
   return html;
 }
 

@@ -13,6 +13,10 @@ struct TermRecord;
 namespace cards {
 
 std::string BuildArticleHtml(std::string_view headword, std::string_view origin, std::string_view description);
+// On paper and in a saved page a reference cannot be followed: it stays plain text there.
+enum class ReferenceAs { Link, PlainText };
+std::string BuildArticleHtml(std::string_view headword, std::string_view origin, std::string_view description,
+                             ReferenceAs reference);
 std::string BuildArticleHtml(const store::TermRecord& term);
 
 }  // namespace cards

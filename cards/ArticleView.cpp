@@ -15,6 +15,8 @@ ArticleView::ArticleView(QWidget* parent) : QTextBrowser(parent) {
   setOpenLinks(false);
   setOpenExternalLinks(false);
   setUndoRedoEnabled(false);
+  // A caret that the arrows move, so the article can be read line by line without a mouse.
+  setTextInteractionFlags(Qt::TextBrowserInteraction | Qt::TextSelectableByKeyboard);
 
   QPalette colours = palette();
   colours.setColor(QPalette::Base, colours.color(QPalette::ToolTipBase));

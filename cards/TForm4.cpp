@@ -70,6 +70,7 @@ TForm4::TForm4(core::Handbook& handbook, CardHost& host)
   ToolBar1->setFloatable(false);
   ToolBar1->setIconSize(QSize(16, 16));
   ToolBar1->addActions({Action2, Action3, Action4, Action1});
+  AddDeskActions();
   ToolBar1->setAccessibleName(QStringLiteral("Команды карточки"));
 
   HTMLViewer1 = new ArticleView(this);
@@ -98,9 +99,13 @@ TForm4::TForm4(core::Handbook& handbook, CardHost& host)
   const std::pair<QObject*, const char*> controls[] = {{ToolBar1, "ToolBar1"}, {HTMLViewer1, "HTMLViewer1"},
                                                       {Action1, "Action1"},   {Action2, "Action2"},
                                                       {Action3, "Action3"},   {Action4, "Action4"},
-                                                      {Action5, "Action5"}};
+                                                      {Action5, "Action5"},   {Action6, "Action6"},
+                                                      {Action7, "Action7"},   {Action8, "Action8"}};
   for (const auto& [control, name] : controls) control->setObjectName(QString::fromLatin1(name));
   AddKeys();
+  // The article has the keys when the card comes up; Tab goes on to the toolbar.
+  setTabOrder(HTMLViewer1, ToolBar1->widgetForAction(Action2));
+  HTMLViewer1->setFocus();
   HTMLViewer1->SetZoom(zoom_);
   connect(HTMLViewer1, &ArticleView::ZoomSteps, this, &TForm4::Zoom);
 
@@ -108,12 +113,13 @@ TForm4::TForm4(core::Handbook& handbook, CardHost& host)
   FormCreate();
 }
 
-TForm4::~TForm4() = default;
+TForm4::~TForm4() { SetReader(nullptr); }
 
 void TForm4::ShowArticle(const std::string& html, std::int32_t euphUid) {
   HTMLViewer1->LoadFromString(html);
   FEuphUid = euphUid;
   history_.Shown({html, euphUid});
+  NoteShown();
 }
 
 // Keys of their own, on neither the toolbar nor the context menu, which stay as they are.
@@ -148,6 +154,7 @@ void TForm4::ShowEntry(const ShownArticle* entry) {
   if (!entry) return;
   HTMLViewer1->LoadFromString(entry->html);
   FEuphUid = entry->euphUid;
+  NoteShown();
 }
 
 void TForm4::Zoom(int steps) { ZoomEveryCard(SteppedZoom(zoom_, steps)); }

@@ -14,6 +14,9 @@ class QToolBar;
 namespace core {
 class Handbook;
 }
+namespace desk {
+class ReaderData;
+}
 
 namespace cards {
 
@@ -57,6 +60,18 @@ class TForm4 : public QWidget {
   // A "См." reference: the referenced headword shown in this card.
   void HTMLViewer1HotSpotClick(const std::string& src, bool& handled);
 
+  // The reader's history and favourites: every article shown here enters the history, and the
+  // "Избранное" toggle follows the article shown. Without them the toggle is disabled.
+  void SetReader(desk::ReaderData* reader);
+  // "Избранное" (Ctrl+D): the article shown marked as a favourite, or no longer.
+  void Action6Execute();
+  // "Печать" (Ctrl+P): the article through the print dialog, which can print to PDF too.
+  void Action7Execute();
+  // "Сохранить как…" (Ctrl+S): the article as a PDF or HTML file chosen in a dialog.
+  void Action8Execute();
+  // Writes the article shown to `fileName`, PDF for *.pdf, else HTML; says so when it cannot.
+  bool SaveArticleAs(const QString& fileName);
+
   // Alt+Left, Alt+Right: the article this card showed before or after, as it was shown; the
   // term list stays where it is.
   void GoBack();
@@ -80,6 +95,9 @@ class TForm4 : public QWidget {
   // The headword look-up in the term list, then the search index; false when neither found it.
   bool LookUpHeadword(const std::string& key);
   void SayNotFound(const std::string& selected);
+  void AddDeskActions();
+  void NoteShown();
+  void ShowFavouriteState();
 
   core::Handbook& handbook_;
   CardHost& host_;
@@ -87,6 +105,8 @@ class TForm4 : public QWidget {
   std::int32_t FEuphUid = 0;
   CardHistory history_;
   int zoom_;
+  desk::ReaderData* reader_ = nullptr;
+  int readerSubscription_ = 0;
 
   QToolBar* ToolBar1;
   ArticleView* HTMLViewer1;
@@ -95,6 +115,9 @@ class TForm4 : public QWidget {
   QAction* Action3;  // "Копировать"
   QAction* Action4;  // "Копировать всё"
   QAction* Action5;  // "Редактировать статью"
+  QAction* Action6;  // "Избранное"
+  QAction* Action7;  // "Печать"
+  QAction* Action8;  // "Сохранить как…"
 };
 
 }  // namespace cards

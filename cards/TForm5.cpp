@@ -84,7 +84,8 @@ TForm5::TForm5(core::Handbook& handbook, QWidget* parent)
   setTabOrder(Button1, Button2);
 
   connect(Button1, &QPushButton::clicked, this, &TForm5::Button1Click);
-  connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+  // "Выйти" leaves without asking, as it always has.
+  connect(Button2, &QPushButton::clicked, this, [this] { QDialog::reject(); });
 
   const std::pair<QObject*, const char*> controls[] = {{LabeledEdit1, "LabeledEdit1"}, {LabeledEdit2, "LabeledEdit2"},
                                                       {Label1, "Label1"},             {Memo1, "Memo1"},
@@ -196,7 +197,10 @@ void TForm5::setVisible(bool visible) {
   QDialog::setVisible(visible);
 }
 
-void TForm5::FormShow() { LabeledEdit1->setFocus(); }
+void TForm5::FormShow() {
+  shownFields_ = {LabeledEdit1->text(), LabeledEdit2->text(), Memo1->toPlainText()};
+  LabeledEdit1->setFocus();
+}
 
 // Every way of closing passes here: "Сохранить", "Выйти", Esc and the window's close button.
 void TForm5::done(int result) {

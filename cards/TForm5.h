@@ -2,6 +2,7 @@
 // The article editor "Редактор записи": headword, origin and description, shown modally for
 // adding and for editing. Created once at start-up and reused; it remembers where the user put it.
 #include <QDialog>
+#include <QStringList>
 
 #include <string>
 #include <string_view>
@@ -54,6 +55,10 @@ class TForm5 : public QDialog {
 
   // Showing reads the stored placement first (see ReadPlacement).
   void setVisible(bool visible) override;
+  // Whether the fields differ from what they held when the editor was shown.
+  bool FieldsChanged() const;
+  // Esc and the window's close button: changed fields are not thrown away without asking.
+  void reject() override;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -69,6 +74,7 @@ class TForm5 : public QDialog {
   core::Handbook& handbook_;
   bool placementUnsaved_ = false;
   std::vector<CutField> cutFields_;
+  QStringList shownFields_;  // the fields as the editor was shown with them
 
   QLineEdit* LabeledEdit1;   // "Термин"
   QLineEdit* LabeledEdit2;   // "Происхождение"

@@ -16,7 +16,8 @@ class StandardErrorBoxes final : public MessageBoxes {
     ShowMessage(message);
     switch (buttons) {
       case MessageButtons::Ok: return MessageAnswer::Ok;
-      case MessageButtons::OkCancel: return MessageAnswer::Cancel;
+      case MessageButtons::OkCancel:
+      case MessageButtons::YesNoCancel: return MessageAnswer::Cancel;
       case MessageButtons::YesNo: return MessageAnswer::No;
     }
     return MessageAnswer::Cancel;

@@ -21,10 +21,11 @@ LAYERS = {
     "exchange": ["text", "store", "platform"],
     "tools": ["text", "store"],
     "core": ["text", "store", "search", "platform", "exchange", "tools"],
+    "desk": ["text", "store", "platform"],
     "widgets": ["text"],
-    "cards": ["text", "store", "search", "platform", "core", "widgets"],
-    "browse": ["text", "store", "search", "platform", "core", "widgets", "cards"],
-    "app": ["text", "store", "search", "platform", "exchange", "tools", "core", "widgets", "cards", "browse"],
+    "cards": ["text", "store", "search", "platform", "core", "desk", "widgets"],
+    "browse": ["text", "store", "search", "platform", "core", "desk", "widgets", "cards"],
+    "app": ["text", "store", "search", "platform", "exchange", "tools", "core", "desk", "widgets", "cards", "browse"],
     # korvand-producer, the producer's server and the editors' commands.
     "producer": ["text", "store", "platform", "exchange"],
     # handbook-makedb, the database maker.

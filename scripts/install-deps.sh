@@ -6,12 +6,12 @@ packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev qt6-translations-l10n
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-server firebird3.0-utils
-  libcurl4-openssl-dev zlib1g-dev
+  libcurl4-openssl-dev zlib1g-dev libsqlite3-dev
   libmicrohttpd-dev nginx-light libxapian-dev
-  libgtest-dev libgmock-dev libcpp-httplib-dev openssl
+  libgtest-dev libgmock-dev libcpp-httplib-dev openssl poppler-utils
   libbenchmark-dev libssl-dev wrk
   clang libclang-rt-14-dev clang-format
-  python3
+  python3 python3-pyatspi at-spi2-core dbus
   xvfb xauth fonts-dejavu-core openbox x11-utils xdotool
   dpkg-dev file librsvg2-bin lintian desktop-file-utils appstream man-db
 )

@@ -3,7 +3,10 @@
 #include <QAction>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "widgets/BarColours.h"
 #include "widgets/CollapsibleBarHeader.h"
@@ -38,6 +41,7 @@ CollapsibleBar::CollapsibleBar(const QString& caption, QWidget* parent)
   header_->SetCaption(caption);
   header_->SetState(collapsible_, collapsed_);
   connect(header_, &CollapsibleBarHeader::Clicked, this, &CollapsibleBar::HeaderClicked);
+  connect(header_, &CollapsibleBarHeader::IntoItems, this, [this] { FocusItem(0); });
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
 }
 
@@ -80,6 +84,9 @@ int CollapsibleBar::AddItem(const QString& caption, int tag, const QString& hint
     const int at = static_cast<int>(items_.indexOf(item));
     if (at >= 0) emit ItemClicked(at);
   });
+  connect(item, &CollapsibleBarItem::StepRequested, this, [this, item](int step) { StepFrom(item, step); });
+  item->SetTabStop(index == 0);
+  ChainTabOrder();
   return index;
 }
 
@@ -102,6 +109,37 @@ void CollapsibleBar::ClearItems() {
   items_.clear();
 }
 
+void CollapsibleBar::StepFrom(CollapsibleBarItem* from, int step) {
+  const int at = static_cast<int>(items_.indexOf(from));
+  if (at < 0) return;
+  if (step == 0) {
+    for (CollapsibleBarItem* item : items_) item->SetTabStop(item == from);
+    return;
+  }
+  if (at + step < 0 && step == -1) {
+    if (collapsible_) header_->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  // Past disabled items (a command not available yet), in the direction of the step.
+  const int direction = step > 0 ? 1 : -1;
+  for (int target = std::clamp(at + step, 0, ItemCount() - 1); target >= 0 && target < ItemCount();
+       target += direction) {
+    if (items_[target]->isEnabled()) {
+      FocusItem(target);
+      return;
+    }
+  }
+}
+
+void CollapsibleBar::FocusItem(int index) {
+  if (index < 0 || index >= ItemCount()) return;
+  CollapsibleBarItem* item = items_[index];
+  for (CollapsibleBarItem* other : items_) other->SetTabStop(other == item);
+  item->setFocus(Qt::OtherFocusReason);
+  // A long category list scrolls to the item.
+  if (itemArea_) itemArea_->ensureWidgetVisible(item, 0, 0);
+}
+
 CollapsibleBarItem& CollapsibleBar::Item(int index) const {
   if (index < 0 || index >= ItemCount())
     throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
@@ -119,6 +157,17 @@ void CollapsibleBar::ScrollItemsWhenShort() {
   if (itemArea_) return;
   itemArea_ = new CollapsibleBarItemArea(itemsBox_);
   contentLayout_->insertWidget(0, itemArea_);
+  ChainTabOrder();
+}
+
+// Tab goes from the header through the items, wherever the items were put. Qt leaves widgets that
+// take no focus out of the order, so each takes it for the moment.
+void CollapsibleBar::ChainTabOrder() {
+  std::vector<std::pair<QWidget*, Qt::FocusPolicy>> policies{{header_, header_->focusPolicy()}};
+  for (CollapsibleBarItem* item : items_) policies.emplace_back(item, item->focusPolicy());
+  for (const auto& [widget, policy] : policies) widget->setFocusPolicy(Qt::TabFocus);
+  for (std::size_t at = 1; at < policies.size(); ++at) setTabOrder(policies[at - 1].first, policies[at].first);
+  for (const auto& [widget, policy] : policies) widget->setFocusPolicy(policy);
 }
 
 }  // namespace widgets

@@ -60,6 +60,11 @@ class CollapsibleBar : public QWidget {
 
  private:
   void HeaderClicked();
+  // Moves the focus `step` items from `from` (0: makes `from` the bar's Tab stop); before the
+  // first item it goes back to the header.
+  void StepFrom(CollapsibleBarItem* from, int step);
+  void FocusItem(int index);
+  void ChainTabOrder();
 
   QString caption_;
   QPixmap icon_;

@@ -1,11 +1,14 @@
 #include "widgets/CollapsibleBarHeader.h"
 
+#include <QAccessible>
+#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
 #include "widgets/BarColours.h"
+#include "widgets/CollapsibleBarHeaderAccessible.h"
 #include "widgets/CollapsibleBar.h"
 
 namespace widgets {
@@ -16,6 +19,7 @@ CollapsibleBarHeader::CollapsibleBarHeader(QWidget* parent) : QWidget(parent) {
   captionFont.setBold(true);
   captionFont.setPixelSize(13);
   setFont(captionFont);
+  CollapsibleBarHeaderAccessible::Install();
 }
 
 void CollapsibleBarHeader::SetCaption(const QString& caption) {
@@ -31,9 +35,19 @@ void CollapsibleBarHeader::SetIcon(const QPixmap& icon) {
 }
 
 void CollapsibleBarHeader::SetState(bool collapsible, bool collapsed) {
+  const bool toggled = collapsed_ != collapsed;
   collapsible_ = collapsible;
   collapsed_ = collapsed;
   setCursor(collapsible ? Qt::PointingHandCursor : Qt::ArrowCursor);
+  // A Tab stop only where there is something to do; a click leaves the focus where it was.
+  setFocusPolicy(collapsible ? Qt::TabFocus : Qt::NoFocus);
+  if (toggled && QAccessible::isActive()) {
+    QAccessible::State changed;
+    changed.expanded = true;
+    changed.collapsed = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
+  }
   setAccessibleDescription(!collapsible ? QString()
                            : collapsed  ? QStringLiteral("Свёрнуто; щелчок разворачивает")
                                         : QStringLiteral("Развёрнуто; щелчок сворачивает"));
@@ -66,6 +80,12 @@ void CollapsibleBarHeader::paintEvent(QPaintEvent*) {
   painter.drawText(captionArea, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                    fontMetrics().elidedText(caption_, Qt::ElideRight, captionArea.width()));
   if (collapsible_) PaintChevron(painter, QRectF(width() - height() + 5, 5, height() - 10, height() - 10));
+  if (hasFocus()) {
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(bar_colours::kCaption, 1, Qt::DotLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect().adjusted(2, 2, -3, -3));
+  }
 }
 
 void CollapsibleBarHeader::PaintChevron(QPainter& painter, QRectF circle) const {
@@ -83,6 +103,38 @@ void CollapsibleBarHeader::PaintChevron(QPainter& painter, QRectF circle) const 
     painter.drawPolyline(QPolygonF{QPointF(centre.x() - half, y), QPointF(centre.x(), y + direction * half),
                                    QPointF(centre.x() + half, y)});
   }
+}
+
+void CollapsibleBarHeader::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (collapsible_ && event->modifiers() == Qt::NoModifier) {
+        emit Clicked();
+        return;
+      }
+      break;
+    case Qt::Key_Down:
+      if (!collapsed_) {
+        emit IntoItems();
+        return;
+      }
+      break;
+    default:
+      break;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void CollapsibleBarHeader::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  update();
+}
+
+void CollapsibleBarHeader::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  update();
 }
 
 void CollapsibleBarHeader::mouseReleaseEvent(QMouseEvent* event) {

@@ -17,13 +17,21 @@ class CollapsibleBarHeader : public QWidget {
   void SetIcon(const QPixmap& icon);
   // What the button shows; nothing when the bar cannot collapse.
   void SetState(bool collapsible, bool collapsed);
+  bool Collapsible() const { return collapsible_; }
+  bool Collapsed() const { return collapsed_; }
 
  signals:
   void Clicked();
+  // Down pressed on the header of an open bar.
+  void IntoItems();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  // Space and Enter toggle the bar; Down goes into an open bar's items.
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   void PaintChevron(QPainter& painter, QRectF circle) const;

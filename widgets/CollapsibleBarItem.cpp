@@ -1,6 +1,9 @@
 #include "widgets/CollapsibleBarItem.h"
 
+#include <QKeyEvent>
 #include <QPainter>
+
+#include <algorithm>
 
 #include "widgets/BarColours.h"
 
@@ -10,6 +13,7 @@ CollapsibleBarItem::CollapsibleBarItem(const QString& caption, int tag, QWidget*
     : QAbstractButton(parent), tag_(tag) {
   setText(caption);
   setCursor(Qt::PointingHandCursor);
+  // A click leaves the focus where it was; the bar makes one item a Tab stop.
   setFocusPolicy(Qt::NoFocus);
   setAttribute(Qt::WA_Hover);
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -33,6 +37,36 @@ void CollapsibleBarItem::paintEvent(QPaintEvent*) {
   const QRect area = rect().adjusted(kIndent, 0, -2, 0);
   painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                    fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
+  if (hasFocus()) {
+    painter.setPen(QPen(bar_colours::kItem, 1, Qt::DotLine));
+    const int textWidth = std::min(fontMetrics().horizontalAdvance(text()), area.width());
+    painter.drawRect(QRect(kIndent - 3, 1, textWidth + 5, height() - 3));
+  }
+}
+
+void CollapsibleBarItem::SetTabStop(bool stop) { setFocusPolicy(stop ? Qt::TabFocus : Qt::NoFocus); }
+
+void CollapsibleBarItem::keyPressEvent(QKeyEvent* event) {
+  const int step = event->key() == Qt::Key_Up     ? -1
+                   : event->key() == Qt::Key_Down ? 1
+                   : event->key() == Qt::Key_Home ? -1000000
+                   : event->key() == Qt::Key_End  ? 1000000
+                                                  : 0;
+  if (step != 0) {
+    emit StepRequested(step);
+    return;
+  }
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && isEnabled()) {
+    click();
+    return;
+  }
+  QAbstractButton::keyPressEvent(event);
+}
+
+// The item reached last is where Tab comes back to.
+void CollapsibleBarItem::focusInEvent(QFocusEvent* event) {
+  QAbstractButton::focusInEvent(event);
+  emit StepRequested(0);
 }
 
 void CollapsibleBarItem::enterEvent(QEnterEvent* event) {

@@ -18,6 +18,8 @@ CollapsibleBarItemArea::CollapsibleBarItemArea(QWidget* items, QWidget* parent) 
   items->setObjectName(QStringLiteral("CollapsibleBarItems"));
   setStyleSheet(QStringLiteral("QScrollArea, #qt_scrollarea_viewport, #CollapsibleBarItems { background: transparent; }"));
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  // The items take the keys; the area itself would be a silent Tab stop.
+  setFocusPolicy(Qt::NoFocus);
 }
 
 // QScrollArea caps its hint at a few dozen lines; this one asks for all the items.

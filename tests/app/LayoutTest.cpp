@@ -90,7 +90,7 @@ TEST_F(MainWindowTest, ManyCategoriesCoverNoControlAndLeaveTheSearchFieldReachab
   search->SetCollapsed(false);
   actions->SetCollapsed(false);
   // The bars and the category list settle over a few layout passes, as in the event loop.
-  for (int round = 0; round < 3; ++round) {
+  for (int round = 0; round < 6; ++round) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QCoreApplication::processEvents();
   }

@@ -42,6 +42,8 @@ class MainWindowTest : public ::testing::Test {
   // The window's own update check must reach neither the user's settings nor any server.
   MainWindowTest() {
     environment_.Set("XDG_CONFIG_HOME", (dir_.path() / "settings").string());
+    // The reader's history and favourites too.
+    environment_.Set("XDG_DATA_HOME", (dir_.path() / "data").string());
     environment_.Set("KORVAND_PRODUCER_URL", "http://127.0.0.1:1");
   }
   ~MainWindowTest() override { form_.reset(); }

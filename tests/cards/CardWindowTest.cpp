@@ -123,7 +123,8 @@ TEST_F(CardWindowTest, FirstOpeningMakesAStayOnTopCardWithTheToggleOff) {
   EXPECT_EQ(card.EuphUid(), kGastritis);
   EXPECT_EQ(Shown(card), QStringLiteral("Гастрит\n(Греч. gaster – желудок)\n\n  Воспаление желудка."));
 
-  EXPECT_EQ(Bar(card)->actions(), (QList<QAction*>{Act(card, "Action2"), Act(card, "Action3"), Act(card, "Action4"), Act(card, "Action1")}));
+  // The reader's commands follow these (CardDeskTest).
+  EXPECT_EQ(Bar(card)->actions().mid(0, 4), (QList<QAction*>{Act(card, "Action2"), Act(card, "Action3"), Act(card, "Action4"), Act(card, "Action1")}));
   EXPECT_EQ(View(card)->actions(), (QList<QAction*>{Act(card, "Action3"), Act(card, "Action4"), Act(card, "Action1"), Act(card, "Action5")}));
   EXPECT_EQ(View(card)->contextMenuPolicy(), Qt::ActionsContextMenu);
   EXPECT_EQ(Bar(card)->height(), 26);

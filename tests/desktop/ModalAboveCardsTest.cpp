@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 
 #include <algorithm>
@@ -131,6 +132,17 @@ TEST_F(ModalAboveCardsTest, TheEditorOpenedFromACardIsAboveItAndTakesTheTyping) 
     RunCommand("xdotool type --delay 20 xyz");
     QApplication::processEvents(QEventLoop::AllEvents, 200);
     typed = modal.findChildren<QLineEdit*>().value(0)->text();
+    // Esc after typing asks first; "Нет" leaves without saving.
+    auto* answer = new QTimer;
+    answer->setInterval(50);
+    QObject::connect(answer, &QTimer::timeout, [answer] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      answer->stop();
+      answer->deleteLater();
+      box->button(QMessageBox::No)->click();
+    });
+    answer->start();
     RunCommand("xdotool key Escape");
   });
   card.Action5Execute();  // the card's own "Редактировать статью"

@@ -334,6 +334,8 @@ void TForm1::OpenSearchHit(std::int32_t key, std::int32_t section) {
 bool TForm1::MoveListToTerm(std::int32_t key, std::int32_t section) {
   if (section != handbook_.CurrentSection()) LoadSection(section);
   return handbook_.MoveToKey(key);
+}
+
 void TForm1::OpenReaderEntry(std::int32_t key) {
   const std::optional<desk::PresentTerm> term = desk::PresentTermOf(handbook_.IBDatabase1, key);
   if (!term) {
@@ -341,9 +343,8 @@ void TForm1::OpenReaderEntry(std::int32_t key) {
     readerBars_->Refresh();
     return;
   }
-  if (term->section != handbook_.CurrentSection()) LoadSection(term->section);
   // Added since its category was listed: list it again.
-  if (!handbook_.MoveToKey(key)) {
+  if (!MoveListToTerm(key, term->section)) {
     LoadSection(term->section);
     if (!handbook_.MoveToKey(key)) return;
   }

@@ -250,7 +250,6 @@ void TForm4::HTMLViewer1HotSpotClick(const std::string& src, bool& handled) {
 }
 
 bool TForm4::LookUpHeadword(const std::string& key) {
-  return handbook_.MoveToHeadword(key);
   if (handbook_.MoveToHeadword(key)) return true;
   // An inflected form, ё, another category: the search index's best hit, when it is a headword.
   if (key.empty()) return false;

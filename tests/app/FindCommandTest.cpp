@@ -102,7 +102,7 @@ TEST_F(FindCommand, PrintsRankedHitsAndArticlesInUtf8) {
 
   const CommandRun wrong = Korvand("--find x --limit 0");
   EXPECT_EQ(wrong.exitCode, 2);
-  EXPECT_NE(wrong.err.find("--find TEXT [--limit N] | --show HEADWORD"), std::string::npos) << wrong.err;
+  EXPECT_NE(wrong.err.find("--find ТЕКСТ [--limit N] | --show ЗАГЛАВНОЕ_СЛОВО"), std::string::npos) << wrong.err;
 }
 
 TEST_F(FindCommand, WhileAnotherProcessHoldsTheHandbookTheIndexAnswersOrItIsSaidWhy) {

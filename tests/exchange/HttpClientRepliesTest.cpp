@@ -185,7 +185,9 @@ TEST_P(HttpClientRedirectTest, FollowsOnlyWhatTheRulesAllow) {
   ASSERT_EQ(requests.size(), sent);
   for (const auto& request : requests) {
     EXPECT_EQ(request.method, c.kind == Kind::Upload ? "POST" : "GET");
-    if (c.kind == Kind::Upload) EXPECT_EQ(request.body, "the changes");
+    if (c.kind == Kind::Upload) {
+      EXPECT_EQ(request.body, "the changes");
+    }
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "exchange/UpdateApplication.h"
 #include "exchange/UpdateDocumentReader.h"
+#include "exchange/UpdateDownloadError.h"
 #include "platform/MessageBoxes.h"
 #include "store/Database.h"
 #include "store/Query.h"
@@ -75,8 +76,12 @@ struct Handbook {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static Handbook handbook;
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  const exchange::UpdateDocument document =
-      exchange::ReadUpdateDocument(text::Md5ToHex(text::Md5OfText(input)) + std::string(input));
+  exchange::UpdateDocument document;
+  try {
+    document = exchange::ReadUpdateDocument(text::Md5ToHex(text::Md5OfText(input)) + std::string(input));
+  } catch (const exchange::UpdateDownloadError&) {
+    return 0;  // refused as a failed download, before anything is applied
+  }
   const exchange::UpdateApplication applied =
       exchange::ApplyUpdateDocument({handbook.database, handbook.lookups}, document);
   // Every term is either reported or listed as not applied (a skipped one), none twice.

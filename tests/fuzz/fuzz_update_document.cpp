@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "exchange/UpdateDocumentReader.h"
+#include "exchange/UpdateDownloadError.h"
 #include "exchange/UpdateKey.h"
 #include "text/Md5.h"
 
@@ -25,10 +26,17 @@ void Check(const exchange::UpdateDocument& document) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  Check(exchange::ReadUpdateDocument(input));
-  const exchange::UpdateDocument signedDocument =
-      exchange::ReadUpdateDocument(text::Md5ToHex(text::Md5OfText(input)) + std::string(input));
-  if (signedDocument.outcome == exchange::UpdateOutcome::DigestMismatch) std::abort();
-  Check(signedDocument);
+  // Values that overlap beyond the document's size are refused as a failed download.
+  try {
+    Check(exchange::ReadUpdateDocument(input));
+  } catch (const exchange::UpdateDownloadError&) {
+  }
+  try {
+    const exchange::UpdateDocument signedDocument =
+        exchange::ReadUpdateDocument(text::Md5ToHex(text::Md5OfText(input)) + std::string(input));
+    if (signedDocument.outcome == exchange::UpdateOutcome::DigestMismatch) std::abort();
+    Check(signedDocument);
+  } catch (const exchange::UpdateDownloadError&) {
+  }
   return 0;
 }

@@ -174,7 +174,9 @@ std::string GfixOutput(const std::filesystem::path& database) {
 // What gfix found: damage (any error count, or anything it says beyond its summary) is a fault.
 // Page warnings are counted apart: a process killed between taking a page and linking it leaves
 // the page an orphan (space lost until the next gfix -mend, nothing stored in it), and may leave
-// a pointer page's "full" bit behind its data page; the firebird log names each.
+// a pointer page's "full" bit behind its data page; the firebird log names each. Record level
+// warnings likewise: a kill inside a long transaction may leave a back version no record points
+// to ("orphan backversions {0 in use}" in the log), space and nothing stored.
 struct GfixVerdict {
   std::vector<std::string> damage;
   int pageWarnings = 0;
@@ -186,7 +188,7 @@ GfixVerdict JudgeGfix(const std::string& output) {
   std::string line;
   while (std::getline(lines, line)) {
     if (line.find_first_not_of(" \t\r") == std::string::npos || line == "Summary of validation errors") continue;
-    if (line.find("page warnings") != std::string::npos) {
+    if (line.find("page warnings") != std::string::npos || line.find("record level warnings") != std::string::npos) {
       verdict.pageWarnings += std::atoi(line.c_str() + line.rfind(':') + 1);
       continue;
     }

@@ -1,9 +1,9 @@
-// After a search the result list's description says how many terms were found, so that a screen
-// reader can tell, and its first hit is the current, selected entry.
-#include <QAccessible>
+// After a search the result list's description says how many terms were found, a screen reader
+// is told so wherever the focus is, and the first hit is the current, selected entry.
 #include <QListWidget>
 
 #include "app/TForm1.h"
+#include "widgets/ScreenReaderNews.h"
 
 namespace app {
 
@@ -15,11 +15,8 @@ void TForm1::AnnounceSearchHits(int hits) {
     JvListBox1->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
     JvListBox1->scrollToTop();
   }
-  if (QAccessible::isActive()) {
-    // The focus stays in the search field; the list's description carries the outcome.
-    QAccessibleEvent event(JvListBox1, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&event);
-  }
+  if (!searchNews_) searchNews_ = new widgets::ScreenReaderNews(this);
+  searchNews_->Tell(outcome);
 }
 
 }  // namespace app

@@ -22,6 +22,7 @@ class Handbook;
 class ProducerExchange;
 }  // namespace core
 namespace widgets {
+class ScreenReaderNews;
 class CollapsibleBar;
 class ImageList;
 class KorSpeedButton;
@@ -206,6 +207,7 @@ class TForm1 : public QWidget {
   browse::AlphabetStrip* Edit1;
   browse::TermGrid* DBGridEh1;
   browse::SuggestionPopup* suggestions_;
+  widgets::ScreenReaderNews* searchNews_ = nullptr;  // made at the first search
 
   // Before the cards, which write to it, and after the bars, which show it.
   std::unique_ptr<desk::ReaderData> reader_;

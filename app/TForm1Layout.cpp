@@ -17,6 +17,7 @@
 #include "widgets/CollapsibleBar.h"
 #include "widgets/CollapsibleBarItem.h"
 #include "widgets/CutOffToolTips.h"
+#include "widgets/FocusTruthfulList.h"
 #include "widgets/ImageList.h"
 #include "widgets/KorSpeedButton.h"
 #include "widgets/MagnifierPicture.h"
@@ -81,7 +82,7 @@ QWidget* TForm1::BuildTaskColumn() {
   auto* searchLayout = new QVBoxLayout(searchBody);
   searchLayout->setContentsMargins(2, 0, 2, 0);
   searchLayout->setSpacing(4);
-  JvListBox1 = new QListWidget;
+  JvListBox1 = new widgets::FocusTruthfulList;
   JvListBox1->setFixedHeight(124);
   JvListBox1->setSortingEnabled(true);
   JvListBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

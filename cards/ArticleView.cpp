@@ -1,5 +1,6 @@
 #include "cards/ArticleView.h"
 
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QTextBlock>
@@ -7,6 +8,7 @@
 #include <QUrl>
 #include <QWheelEvent>
 
+#include "cards/ArticleAccessible.h"
 #include "platform/QtText.h"
 
 namespace cards {
@@ -30,6 +32,7 @@ ArticleView::ArticleView(QWidget* parent) : QTextBrowser(parent) {
   document()->setDefaultStyleSheet(QStringLiteral("code, pre, tt, kbd { font-family: 'Courier New', monospace; }"));
 
   connect(this, &QTextBrowser::anchorClicked, this, &ArticleView::AnchorActivated);
+  ArticleAccessible::Install();
 }
 
 void ArticleView::LoadFromString(std::string_view html) {
@@ -51,14 +54,58 @@ void ArticleView::ClearSelection() {
 
 QStringList ArticleView::AnchorHrefs() const {
   QStringList hrefs;
+  for (const Link& link : Links())
+    if (hrefs.isEmpty() || hrefs.back() != link.href) hrefs.push_back(link.href);
+  return hrefs;
+}
+
+std::vector<ArticleView::Link> ArticleView::Links() const {
+  std::vector<Link> links;
   for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
     for (auto piece = block.begin(); !piece.atEnd(); ++piece) {
-      const QTextCharFormat format = piece.fragment().charFormat();
-      if (format.isAnchor() && (hrefs.isEmpty() || hrefs.back() != format.anchorHref()))
-        hrefs.push_back(format.anchorHref());
+      const QTextFragment fragment = piece.fragment();
+      const QTextCharFormat format = fragment.charFormat();
+      if (!format.isAnchor()) continue;
+      const int start = fragment.position();
+      const int end = start + fragment.length();
+      // One link may be cut into fragments by a change of style inside it.
+      if (!links.empty() && links.back().end == start && links.back().href == format.anchorHref())
+        links.back().end = end;
+      else
+        links.push_back({start, end, format.anchorHref()});
     }
   }
-  return hrefs;
+  return links;
+}
+
+int ArticleView::SelectedLink() const {
+  const QTextCursor cursor = textCursor();
+  if (!cursor.hasSelection()) return -1;
+  const std::vector<Link> links = Links();
+  for (std::size_t index = 0; index < links.size(); ++index)
+    if (links[index].start == cursor.selectionStart() && links[index].end == cursor.selectionEnd())
+      return static_cast<int>(index);
+  return -1;
+}
+
+void ArticleView::FollowLink(const Link& link) { emit HotSpotClick(platform::FromQString(link.href)); }
+
+// Tab and Shift+Tab walk the links before they leave the view.
+bool ArticleView::focusNextPrevChild(bool next) {
+  const bool stayed = QTextBrowser::focusNextPrevChild(next);
+  if (stayed) AnnounceSelectedLink();
+  return stayed;
+}
+
+void ArticleView::AnnounceSelectedLink() {
+  if (!QAccessible::isActive()) return;
+  const int selected = SelectedLink();
+  if (selected < 0) return;
+  QAccessibleInterface* article = QAccessible::queryAccessibleInterface(this);
+  QAccessibleInterface* link = article ? article->child(selected) : nullptr;
+  if (!link) return;
+  QAccessibleEvent focus(link, QAccessible::Focus);
+  QAccessible::updateAccessibility(&focus);
 }
 
 // An article is shown on its own: nothing is fetched from files or elsewhere.

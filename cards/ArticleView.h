@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QUrl;
 
@@ -29,6 +30,18 @@ class ArticleView : public QTextBrowser {
   // Every link target of the current content, as written in the markup, in document order.
   QStringList AnchorHrefs() const;
 
+  // A link of the current content: the document positions it covers and its href.
+  struct Link {
+    int start;
+    int end;
+    QString href;
+  };
+  std::vector<Link> Links() const;
+  // The link that the selection covers exactly (Tab selects one), or -1.
+  int SelectedLink() const;
+  // Follows the link as a click on it does.
+  void FollowLink(const Link& link);
+
   QVariant loadResource(int type, const QUrl& name) override;
 
   // The text at `percent` of its normal size; the view keeps its size and wraps and scrolls.
@@ -43,9 +56,12 @@ class ArticleView : public QTextBrowser {
  protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
 
  private:
   void AnchorActivated(const QUrl& url);
+  // Tells a screen reader which link Tab has selected.
+  void AnnounceSelectedLink();
   QString RawHref(const QUrl& url) const;
 
   QString releasedOnAnchor_;

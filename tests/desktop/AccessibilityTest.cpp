@@ -169,6 +169,9 @@ TEST_F(AccessibilityTest, AReferenceFollowedFromTheKeyboardLeavesTheFocusInTheCa
       gridAfterCard = true;
   }
   EXPECT_TRUE(cardOpened) << ::testing::PrintToString(focused);
+  // Tab selected the reference: the reader hears a link named by its text.
+  EXPECT_NE(std::find(focused.begin(), focused.end(), "link\tЛихорадка."), focused.end())
+      << ::testing::PrintToString(focused);
   EXPECT_FALSE(gridAfterCard) << "the term list took the screen reader away: " << ::testing::PrintToString(focused);
   const AccessibleObject* article = Find(run, "label", "Статья");
   if (!article) article = Find(run, "text", "Статья");
@@ -189,6 +192,25 @@ TEST_F(AccessibilityTest, AReferenceFollowedFromTheKeyboardLeavesTheFocusInTheCa
     ASSERT_NE(found, nullptr) << button;
     EXPECT_TRUE(found->Has("focusable")) << button << " is reached with Tab";
   }
+}
+
+// A search from the field: the reader hears how many terms were found, while the focus (the
+// keys and what the reader follows alike) stays in the field for the next query.
+TEST_F(AccessibilityTest, ASearchSaysHowManyTermsItFoundAndLeavesTheFocusInTheField) {
+  const ProbeRun run = Probe("keys ctrl+f type:мозг Return");
+  SKIP_WITHOUT_BUS(run);
+  ASSERT_EQ(run.status, 0);
+  EXPECT_NE(std::find(run.events.begin(), run.events.end(), "NOTIFICATION\tНайдено терминов: 4"), run.events.end())
+      << ::testing::PrintToString(run.events);
+  const std::vector<std::string> focused = Focused(run);
+  ASSERT_FALSE(focused.empty());
+  EXPECT_EQ(focused.back(), "text\tТекст для поиска") << ::testing::PrintToString(focused);
+  const AccessibleObject* list = Find(run, "list", "Найденные термины");
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->description, "Найдено терминов: 4; Enter открывает найденную статью");
+  const AccessibleObject* first = Find(run, "list item", "Менингит");
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->Has("selected")) << "the first hit is the selected entry";
 }
 
 }  // namespace

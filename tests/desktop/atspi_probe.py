@@ -8,7 +8,8 @@ Usage:
   atspi_probe.py APP keys KEY...
       presses each key with xdotool ("KEY<TAB>key"; "type:TEXT" types TEXT) and prints, after
       each, the objects that took the focus ("FOCUS<TAB>role<TAB>name") and the moves of a text
-      caret ("CARET<TAB>offset"); then "DUMP" and the dump as above
+      caret ("CARET<TAB>offset") and the notifications that appeared ("NOTIFICATION<TAB>text");
+      then "DUMP" and the dump as above
   atspi_probe.py APP do NAME ACTION
       runs the action ACTION of the first showing object named NAME
 
@@ -96,8 +97,17 @@ def press_keys(keys):
         except Exception:
             pass
 
+    def shown(event):
+        if event.detail1 == 1:
+            try:
+                if event.source.getRole() == pyatspi.ROLE_NOTIFICATION:
+                    print("NOTIFICATION\t" + (event.source.name or ""), flush=True)
+            except Exception:
+                pass
+
     pyatspi.Registry.registerEventListener(focused, "object:state-changed:focused")
     pyatspi.Registry.registerEventListener(caret, "object:text-caret-moved")
+    pyatspi.Registry.registerEventListener(shown, "object:state-changed:showing")
     pending = list(keys)
 
     def next_key():
@@ -116,6 +126,7 @@ def press_keys(keys):
     pyatspi.Registry.start()
     pyatspi.Registry.deregisterEventListener(focused, "object:state-changed:focused")
     pyatspi.Registry.deregisterEventListener(caret, "object:text-caret-moved")
+    pyatspi.Registry.deregisterEventListener(shown, "object:state-changed:showing")
 
 
 def main():

@@ -40,6 +40,11 @@ void ArticleView::LoadFromString(std::string_view html) {
   clearHistory();
   moveCursor(QTextCursor::Start);
   ensureCursorVisible();
+  // A reference followed from the keyboard: the reader hears the new article, not silence.
+  if (hasFocus() && QAccessible::isActive()) {
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    QAccessible::updateAccessibility(&focus);
+  }
 }
 
 std::string ArticleView::SelectedText() const {

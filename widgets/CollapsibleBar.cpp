@@ -67,6 +67,7 @@ void CollapsibleBar::SetCollapsed(bool collapsed) {
   emit CollapsedChange(collapsed);
   collapsed_ = collapsed;
   content_->setVisible(!collapsed);
+  FitSizePolicy();
   header_->SetState(collapsible_, collapsed_);
 }
 
@@ -149,8 +150,14 @@ CollapsibleBarItem& CollapsibleBar::Item(int index) const {
 void CollapsibleBar::SetBody(QWidget* body) {
   body->setParent(content_);
   contentLayout_->addWidget(body);
-  if (body->sizePolicy().verticalPolicy() & QSizePolicy::ExpandFlag)
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+  bodyGrows_ = (body->sizePolicy().verticalPolicy() & QSizePolicy::ExpandFlag) && body->maximumHeight() > body->minimumHeight();
+  FitSizePolicy();
+}
+
+// Only an open bar whose body can grow takes the column's spare height; any other bar taking it
+// would stand apart from the next one by an empty strip.
+void CollapsibleBar::FitSizePolicy() {
+  setSizePolicy(QSizePolicy::Preferred, bodyGrows_ && !collapsed_ ? QSizePolicy::Expanding : QSizePolicy::Maximum);
 }
 
 void CollapsibleBar::ScrollItemsWhenShort() {

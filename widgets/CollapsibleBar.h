@@ -65,11 +65,13 @@ class CollapsibleBar : public QWidget {
   void StepFrom(CollapsibleBarItem* from, int step);
   void FocusItem(int index);
   void ChainTabOrder();
+  void FitSizePolicy();
 
   QString caption_;
   QPixmap icon_;
   bool collapsible_ = true;
   bool collapsed_ = false;
+  bool bodyGrows_ = false;  // a body set with SetBody that may take more height
   CollapsibleBarHeader* header_;
   QWidget* content_;
   QWidget* itemsBox_;

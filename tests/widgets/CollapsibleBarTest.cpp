@@ -202,4 +202,36 @@ TEST(CollapsibleBar, ScrollingItemsTakeTheRoomThereIsAndNoMore) {
   }
 }
 
+// A column of bars on a stretch: collapsed bars stand one under the other however their bodies
+// size themselves, and only an open body that can grow takes the spare height.
+TEST(CollapsibleBar, CollapsedBarsStandEvenlyAndOnlyAGrowingOpenBodyTakesTheSpareHeight) {
+  QWidget window;
+  window.resize(260, 600);
+  auto* stack = new QVBoxLayout(&window);
+  stack->setSpacing(10);
+  std::vector<CollapsibleBar*> bars;
+  for (int fixed : {1, 1, 0}) {
+    auto* bar = new CollapsibleBar("Полоса");
+    auto* body = new QLabel("тело");
+    body->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    if (fixed) body->setFixedHeight(120);
+    bar->SetBody(body);
+    bar->SetCollapsed(true);
+    stack->addWidget(bar);
+    bars.push_back(bar);
+  }
+  stack->addStretch();
+  window.show();
+  QApplication::processEvents();
+  for (std::size_t i = 0; i < bars.size(); ++i) EXPECT_EQ(bars[i]->height(), CollapsibleBar::kHeaderHeight) << i;
+  EXPECT_EQ(bars[1]->y() - bars[0]->y(), bars[2]->y() - bars[1]->y());
+
+  bars[0]->SetCollapsed(false);
+  QApplication::processEvents();
+  EXPECT_LE(bars[0]->height(), CollapsibleBar::kHeaderHeight + 120 + 20) << "a fixed body takes no more";
+  bars[2]->SetCollapsed(false);
+  QApplication::processEvents();
+  EXPECT_GT(bars[2]->height(), CollapsibleBar::kHeaderHeight + 100) << "a growing body takes spare height";
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "browse/TermGridModel.h"
 #include "core/Handbook.h"
 #include "store/Query.h"
 
@@ -46,13 +47,19 @@ void ShowRow(QAbstractItemView& grid, int row) {
 void JumpToLetter(core::Handbook& handbook, QAbstractItemView& grid, std::optional<char> letter) {
   if (letter) {
     RepaintPause pause(grid);
-    handbook.MoveToHeadword(std::string(1, *letter));
-    const store::Query& terms = handbook.TermList();
-    const int located = terms.RecNo();
-    if (located >= 0) {
+    int located = -1;
+    const auto locate = [&] {
+      handbook.MoveToHeadword(std::string(1, *letter));
+      located = handbook.TermList().RecNo();
       // Clamped to the list's end; rows not fetched yet are fetched that far.
-      handbook.MoveToRow(located + kRowsShownAfterLetter);
-      ShowRow(grid, terms.RecNo());
+      if (located >= 0) handbook.MoveToRow(located + kRowsShownAfterLetter);
+    };
+    if (auto* rows = qobject_cast<TermGridModel*>(grid.model()))
+      rows->WithRowsAnnouncedTogether(locate);
+    else
+      locate();
+    if (located >= 0) {
+      ShowRow(grid, handbook.TermList().RecNo());
       handbook.MoveToRow(located);
       ShowRow(grid, located);
     }

@@ -84,6 +84,20 @@ void TermGridModel::FetchSlice() {
   if (!query.Fetching()) fetcher_.stop();
 }
 
+void TermGridModel::WithRowsAnnouncedTogether(const std::function<void()>& work) {
+  const bool outer = !batching_;
+  batching_ = true;
+  try {
+    work();
+  } catch (...) {
+    if (outer) batching_ = false;
+    throw;
+  }
+  if (!outer) return;
+  batching_ = false;
+  if (DataSet().IsOpen()) RowsAppended(0, DataSet().RecordCount() - 1);
+}
+
 void TermGridModel::RowsAppended(int, int last) {
   if (batching_ || last < rows_) return;
   restructuring_ = true;

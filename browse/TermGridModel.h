@@ -7,6 +7,8 @@
 #include <QAbstractTableModel>
 #include <QTimer>
 
+#include <functional>
+
 namespace store {
 class DataSource;
 class Query;
@@ -26,6 +28,10 @@ class TermGridModel : public QAbstractTableModel {
   store::Query& DataSet() const;
   // Fetches every row the query has not fetched yet (the view needs the list's end).
   void FetchAll();
+  // Runs `work`, which may fetch rows, and tells the view of the rows it fetched once at its end:
+  // each announcement costs the view a pass over every row, so a jump that fetches a long list in
+  // pieces would pay that pass for every piece.
+  void WithRowsAnnouncedTogether(const std::function<void()>& work);
   // True while the list is re-queried or rows are added or removed, when the view's idea of row
   // numbers is stale.
   bool Restructuring() const { return restructuring_; }

@@ -22,7 +22,8 @@ namespace {
 
 using testing_support::ansi;
 
-constexpr int kTerms = core::kTermListFirstRows + core::kTermListSlice + 900;
+// More than one of the pieces a look-up fetches in, so a jump to the end fetches several.
+constexpr int kTerms = core::kTermListFirstRows + core::kTermListSlice + 9000;
 constexpr int kTail = 100;
 
 class TermListArrivingTest : public ::testing::Test {
@@ -90,7 +91,11 @@ TEST_F(TermListArrivingTest, EndTheLetterStripAndTheScrollBarGoToTheEndOfTheWhol
   EXPECT_TRUE(InView(kTerms - 1));
 
   book_.ListCategory(0);
+  int announcements = 0;
+  QObject::connect(grid_.model(), &QAbstractItemModel::rowsInserted, &grid_, [&] { ++announcements; });
   browse::JumpToLetter(book_, grid_, ansi("Я")[0]);
+  EXPECT_EQ(announcements, 1) << "the rows the jump fetched are told to the view once, not piece by piece";
+  QObject::disconnect(grid_.model(), &QAbstractItemModel::rowsInserted, &grid_, nullptr);
   EXPECT_EQ(grid_.CurrentRow(), kTerms - kTail);
   EXPECT_TRUE(InView(kTerms - kTail));
   EXPECT_TRUE(InView(kTerms - kTail + browse::kRowsShownAfterLetter));

@@ -1,6 +1,7 @@
 #include "search/TermFinder.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "search/ArticleSnippet.h"
 #include "search/IndexDocument.h"
@@ -13,6 +14,8 @@ namespace {
 
 // How many index words a word still being typed may stand for.
 constexpr Xapian::termcount kWordStartExpansion = 60;
+// A shorter stem ("гастр") begins too many words to stand for a form of one.
+constexpr std::size_t kShortestStemStart = 6;
 bool TermExists(const Xapian::Database& index, const std::string& term) { return index.term_exists(term); }
 
 bool SomeTermBegins(const Xapian::Database& index, const std::string& prefix) {
@@ -43,6 +46,13 @@ std::vector<SearchHit> TermFinder::Find(std::string_view cp1251, std::size_t lim
     for (const std::string& variant : variants)
       if (const std::string mendedVariant = Mended(variant); !mendedVariant.empty()) mended.push_back(Read(mendedVariant));
   Collect(mended, limit, found);
+  // Last, each reading without the words that can find nothing: "аллергия на" as "аллергия",
+  // "старческая дальнозоркость" as "дальнозоркость" when no article says "старческая".
+  std::vector<Reading> relaxed;
+  if (found.size() < limit)
+    for (const std::string& variant : variants)
+      if (const std::string kept = WithoutLostWords(variant); !kept.empty()) relaxed.push_back(Read(kept));
+  Collect(relaxed, limit, found);
 
   std::vector<SearchHit> hits;
   for (const Found& each : found) {
@@ -159,9 +169,14 @@ Xapian::Query TermFinder::WordsQuery(const std::vector<std::string>& words, cons
     const std::string stem = CutTerm(stemPrefix + forms_.Stem(words[i]));
     std::vector<Xapian::Query> forms{Xapian::Query(plain)};
     if (stem != plain) forms.emplace_back(stem);
-    if (i + 1 == words.size())
+    if (i + 1 == words.size()) {
       forms.emplace_back(Xapian::Query::OP_WILDCARD, plain, kWordStartExpansion,
                          Xapian::Query::WILDCARD_LIMIT_MOST_FREQUENT);
+      // "гипертонии" for "гипертоническая": the stem begins the word of another form.
+      if (stem != plain && Letters(stem) >= kShortestStemStart + std::strlen(stemPrefix))
+        forms.emplace_back(Xapian::Query::OP_WILDCARD, stem, kWordStartExpansion,
+                           Xapian::Query::WILDCARD_LIMIT_MOST_FREQUENT);
+    }
     parts.emplace_back(Xapian::Query::OP_OR, forms.begin(), forms.end());
   }
   return Xapian::Query(Xapian::Query::OP_AND, parts.begin(), parts.end());
@@ -203,6 +218,20 @@ std::string TermFinder::Mended(const std::string& variant) const {
     mended += (mended.empty() ? "" : " ") + word;
   }
   return changed ? mended : std::string();
+}
+
+// The variant's words that the index knows, of three letters or more; empty when that leaves
+// all of them or none.
+std::string TermFinder::WithoutLostWords(const std::string& variant) const {
+  const std::vector<TextWord> words = SplitWords(NormalizeHeadword(variant));
+  std::string kept;
+  std::size_t keptWords = 0;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (words[i].text.size() < 3 || !Known(words[i].text, i + 1 == words.size())) continue;
+    kept += (kept.empty() ? "" : " ") + words[i].text;
+    ++keptWords;
+  }
+  return keptWords == 0 || keptWords == words.size() ? std::string() : kept;
 }
 
 SearchHit TermFinder::MakeHit(const Xapian::Document& document, HitPlace place) const {

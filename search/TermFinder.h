@@ -54,6 +54,7 @@ class TermFinder {
   Xapian::Query WordsQuery(const std::vector<std::string>& words, const char* plainPrefix,
                            const char* stemPrefix) const;
   Reading Read(const std::string& variant) const;
+  std::string WithoutLostWords(const std::string& variant) const;
   std::string Mended(const std::string& variant) const;
   bool Known(const std::string& word, bool last) const;
   SearchHit MakeHit(const Xapian::Document& document, HitPlace place) const;

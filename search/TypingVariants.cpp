@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "search/KeyboardLayout.h"
+#include "search/LatinMedicalReading.h"
 #include "search/SearchText.h"
 #include "text/Transliterator.h"
 
@@ -17,6 +18,7 @@ std::vector<std::string> TypingVariants(std::string_view cp1251, text::TTranslit
   if (HasLatin(cp1251)) {
     // The table knows lower-case keys only.
     if (transliterator && transliterator->SingleRules().size() > 0) add(transliterator->Transliterate(NormalizeText(cp1251)));
+    add(LatinMedicalReading(cp1251));
     add(LatinKeysToCyrillic(cp1251));
   }
   if (HasCyrillic(cp1251)) add(CyrillicToLatinKeys(cp1251));

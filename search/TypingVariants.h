@@ -1,6 +1,7 @@
 #pragma once
 // What the reader may have meant: the text as typed, Latin letters read as a transliteration of
-// Russian (the handbook's own table), and the text as it would be in the other keyboard layout.
+// Russian (the handbook's own table) and as a Latin medical name, and the text as it would be in
+// the other keyboard layout.
 // Windows-1251; the text as typed comes first, no text twice.
 #include <string>
 #include <string_view>

@@ -64,6 +64,14 @@ TEST_F(SearchQuality, TheIntendedArticleComesFirst) {
       {"origin, Latin", "katarrhaktes", "Катаракта"},
       {"article phrase", "помутнение хрусталика", "Катаракта"},
       {"article phrase, still typing", "помутнение хруст", "Катаракта"},
+      {"stem begins another form", "гипертонии", "Гипертоническая болезнь"},
+      {"a preposition at the end", "аллергия на", "Аллергия"},
+      {"a word no article has", "старческая дальнозоркость", "Дальнозоркость"},
+      {"Latin medical name", "hepatitis", "Гепатит"},
+      {"Latin medical name", "cholecystitis", "Холецистит"},
+      {"Latin medical name", "pneumonia", "Пневмония"},
+      {"Latin medical name", "bronchitis", "Бронхит"},
+      {"Latin medical name, double letters", "arrhythmia", "Аритмия"},
   };
   for (const Case& c : cases) {
     const Words found = Headwords(Find(index, c.typed));

@@ -8,6 +8,7 @@
 #include "search/ArticleSnippet.h"
 #include "search/ArticleText.h"
 #include "search/KeyboardLayout.h"
+#include "search/LatinMedicalReading.h"
 #include "search/SearchText.h"
 #include "search/TypingVariants.h"
 #include "search/WordForms.h"
@@ -84,6 +85,18 @@ TEST(SearchText, TypingVariantsTryTransliterationAndTheOtherLayout) {
   variants.clear();
   for (const std::string& variant : search::TypingVariants(ansi("рак"), nullptr)) variants.push_back(utf8(variant));
   EXPECT_EQ(variants, (std::vector<std::string>{"рак", "hfr"}));
+}
+
+TEST(SearchText, LatinMedicalNamesAreReadAsRussianMedicineBorrowsThem) {
+  struct Case {
+    const char* latin;
+    const char* russian;
+  } cases[] = {
+      {"hepatitis", "гепатит"},       {"Cholecystitis", "холецистит"}, {"pneumonia", "пневмония"},
+      {"myocardium", "миокард"},      {"nephrosis", "нефроз"},         {"arrhythmia", "арритмия"},
+      {"cataracta", "катаракта"},     {"situs inversus", "ситус инверс"}, {"Гастрит", "гастрит"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(utf8(search::LatinMedicalReading(ansi(c.latin))), c.russian) << c.latin;
 }
 
 TEST(SearchText, RussianWordsMeetTheirFormsLatinWordsStayAsTheyAre) {

@@ -53,6 +53,9 @@ std::vector<SearchHit> TermFinder::Find(std::string_view cp1251, std::size_t lim
     for (const std::string& variant : variants)
       if (const std::string kept = WithoutLostWords(variant); !kept.empty()) relaxed.push_back(Read(kept));
   Collect(relaxed, limit, found);
+  // Still short: terms whose headword holds one of the words, those holding most of them first
+  // ("инсульт головного мозга" finds "Инсульт", whose article does not say "головного").
+  if (found.size() < limit) CollectAnyWords(readings, limit, found);
 
   std::vector<SearchHit> hits;
   for (const Found& each : found) {
@@ -115,6 +118,37 @@ void TermFinder::Collect(const std::vector<Reading>& readings, std::size_t limit
         if (phrase && !HasPhrase(ReadDocument(match.get_document()).text, reading.words, forms_)) continue;
         found.push_back({document, place, &reading});
       }
+    }
+  }
+}
+
+void TermFinder::CollectAnyWords(const std::vector<Reading>& readings, std::size_t limit,
+                                 std::vector<Found>& found) const {
+  for (const Reading& reading : readings) {
+    if (reading.words.size() < 2) continue;
+    std::vector<Xapian::Query> words;
+    std::vector<Xapian::Query> headwordWords;
+    for (const std::string& word : reading.words) {
+      if (word.size() < 3) continue;
+      const std::string plain = forms_.Plain(word);
+      const std::string stem = forms_.Stem(word);
+      const Xapian::Query inHeadword(Xapian::Query::OP_OR, Xapian::Query("W" + plain), Xapian::Query("S" + stem));
+      const Xapian::Query anywhere[] = {Xapian::Query(Xapian::Query::OP_SCALE_WEIGHT, inHeadword, 4),
+                                        Xapian::Query("O" + stem), Xapian::Query("B" + stem)};
+      words.emplace_back(Xapian::Query::OP_OR, std::begin(anywhere), std::end(anywhere));
+      headwordWords.push_back(inHeadword);
+    }
+    if (words.size() < 2) continue;
+    // A headword must hold one of the words: the articles alone bring loose company.
+    Xapian::Enquire enquire(index_);
+    enquire.set_query(Xapian::Query(Xapian::Query::OP_AND_MAYBE,
+                                    Xapian::Query(Xapian::Query::OP_OR, headwordWords.begin(), headwordWords.end()),
+                                    Xapian::Query(Xapian::Query::OP_OR, words.begin(), words.end())));
+    const Xapian::MSet matches = enquire.get_mset(0, static_cast<Xapian::doccount>(limit));
+    for (auto match = matches.begin(); match != matches.end() && found.size() < limit; ++match) {
+      const Xapian::docid document = *match;
+      if (std::none_of(found.begin(), found.end(), [&](const Found& f) { return f.document == document; }))
+        found.push_back({document, HitPlace::ArticleWords, &reading});
     }
   }
 }

@@ -67,6 +67,8 @@ TEST_F(SearchQuality, TheIntendedArticleComesFirst) {
       {"stem begins another form", "гипертонии", "Гипертоническая болезнь"},
       {"a preposition at the end", "аллергия на", "Аллергия"},
       {"a word no article has", "старческая дальнозоркость", "Дальнозоркость"},
+      {"words of the headword and others", "менингит у детей", "Менингит"},
+      {"words of the headword and others", "варикозное расширение вен", "Варикозная болезнь"},
       {"Latin medical name", "hepatitis", "Гепатит"},
       {"Latin medical name", "cholecystitis", "Холецистит"},
       {"Latin medical name", "pneumonia", "Пневмония"},

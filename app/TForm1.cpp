@@ -66,6 +66,11 @@ TForm1::TForm1(core::Handbook& handbook, QWidget* splash)
       handbook_(handbook),
       splash_(splash) {
   setWindowTitle(QStringLiteral("Корванд - медицинский справочник"));
+  // Before the attach's thread starts: the formats set the process's numeric locale.
+  platform::InstallProcessFormats();
+  // The attach takes about as long as building the window: both at once. A failed attach is
+  // reported when FormCreate waits for it.
+  handbook_.StartOpenDatabase();
 
   BuildActions();
   reader_ = std::make_unique<desk::ReaderData>(
@@ -180,8 +185,7 @@ void TForm1::NameControls() {
 
 void TForm1::FormCreate() {
   try {
-    platform::InstallProcessFormats();
-    handbook_.OpenDatabase();
+    handbook_.FinishOpenDatabase();
     browse::LoadCategories(handbook_.IBQuery1, *JvXPBarCathegory);
     handbook_.FOpenCards = 0;
     handbook_.IBQuery1.Close();

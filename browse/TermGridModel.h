@@ -26,6 +26,10 @@ class TermGridModel : public QAbstractTableModel {
   store::Query& DataSet() const;
   // Fetches every row the query has not fetched yet (the view needs the list's end).
   void FetchAll();
+  // The view's next paint goes before the next slice: fetching waits for ResumeFetching, at most
+  // kPaintWaitMilliseconds (a window shown minimised never paints).
+  void HoldFetchingForPaint();
+  void ResumeFetching();
   // True while the list is re-queried or rows are added or removed, when the view's idea of row
   // numbers is stale.
   bool Restructuring() const { return restructuring_; }
@@ -60,6 +64,9 @@ class TermGridModel : public QAbstractTableModel {
   int columns_[2] = {-1, -1};
   // Fetches a slice of the rows still to come whenever the event loop is idle.
   QTimer fetcher_;
+  // While fetching is held for the view's paint; at paintWait_'s end it resumes anyway.
+  bool held_ = false;
+  QTimer paintWait_;
 };
 
 }  // namespace browse

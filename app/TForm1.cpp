@@ -52,6 +52,7 @@
 #include "widgets/ImageList.h"
 #include "widgets/KorSpeedButton.h"
 #include "widgets/ScreenPlacement.h"
+#include "widgets/SharpPicture.h"
 
 namespace app {
 namespace {
@@ -71,6 +72,11 @@ TForm1::TForm1(core::Handbook& handbook, QWidget* splash)
   // The attach takes about as long as building the window: both at once. A failed attach is
   // reported when FormCreate waits for it.
   handbook_.StartOpenDatabase();
+  // The banner's text is the first the process draws, and waits for the fonts to be found: on a
+  // thread too.
+  banner_ = std::async(std::launch::async, [ratio = widgets::ScreenPixelRatio()] {
+    return widgets::SvgImage(QStringLiteral(":/korvand/banner.svg"), QSize(kClientWidth, kBannerHeight), ratio);
+  });
 
   BuildActions();
   reader_ = std::make_unique<desk::ReaderData>(
@@ -144,6 +150,7 @@ TForm1::TForm1(core::Handbook& handbook, QWidget* splash)
 
   NameControls();
   FormCreate();
+  Image1->setPixmap(QPixmap::fromImage(banner_.get()));
   readerBars_->Refresh();
 }
 

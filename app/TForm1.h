@@ -1,11 +1,13 @@
 #pragma once
 // The main window: banner, the task column with its bars, the term list, the commands and the two
 // timers. The handbook's state (database, queries, shared fields) belongs to core::Handbook.
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -208,6 +210,8 @@ class TForm1 : public QWidget {
   browse::SuggestionPopup* suggestions_;
 
   // Before the cards, which write to it, and after the bars, which show it.
+  // The banner, drawn on a thread of its own while the window is built.
+  std::future<QImage> banner_;
   std::unique_ptr<desk::ReaderData> reader_;
   std::unique_ptr<browse::ReaderBars> readerBars_;
   std::unique_ptr<app::KeyPreview> keyPreview_;

@@ -145,6 +145,11 @@ TForm1::TForm1(core::Handbook& handbook, QWidget* splash)
   checkWaiting_ = new QTimer(this);
   checkWaiting_->setInterval(kCheckWaitingMs);
   connect(checkWaiting_, &QTimer::timeout, this, &TForm1::CheckForUpdates);
+  indexStart_ = new QTimer(this);
+  indexStart_->setSingleShot(true);
+  indexStart_->setInterval(kIndexStartMs);
+  connect(indexStart_, &QTimer::timeout, this, &TForm1::StartSearchIndex);
+  DBGridEh1->viewport()->installEventFilter(this);
 
   connect(readerBars_.get(), &browse::ReaderBars::OpenRequested, this, &TForm1::OpenReaderEntry);
 
@@ -197,7 +202,8 @@ void TForm1::FormCreate() {
     handbook_.FOpenCards = 0;
     handbook_.IBQuery1.Close();
     handbook_.ListCategory(0);
-    handbook_.StartSearchIndex();
+    // Its thread reads the whole handbook: not while the window makes its first paint.
+    indexStart_->start();
     std::string proxyServer;
     int proxyPort = 0;
     exchange::GetProtocolProxy("http", proxyServer, proxyPort);
@@ -397,7 +403,19 @@ void TForm1::closeEvent(QCloseEvent* event) {
   emit Closed();
 }
 
+void TForm1::StartSearchIndex() {
+  try {
+    handbook_.StartSearchIndex();
+  } catch (const std::exception& error) {
+    platform::Boxes().ShowError(error.what());
+  }
+}
+
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  // Once the list has painted: the index starts when this paint is over.
+  if (watched == DBGridEh1->viewport() && event->type() == QEvent::Paint && indexStart_->isActive() &&
+      indexStart_->interval() != 0)
+    indexStart_->start(0);
   if (watched == Image1 && event->type() == QEvent::MouseButtonRelease) {
     const auto* click = static_cast<QMouseEvent*>(event);
     if (click->button() == Qt::LeftButton && Image1->rect().contains(click->position().toPoint())) Image1Click();

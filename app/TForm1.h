@@ -59,6 +59,9 @@ class TForm1 : public QWidget {
   static constexpr int kColumnWidth = 253;
   // How often a scheduled check that waits for modal windows to close looks again.
   static constexpr int kCheckWaitingMs = 250;
+  // The search index starts once the term list has painted, or after this long in a window that
+  // was never shown.
+  static constexpr int kIndexStartMs = 1000;
 
   // `splash` closes on the first tick of Timer1, which may come while a start-up error is shown.
   explicit TForm1(core::Handbook& handbook, QWidget* splash = nullptr);
@@ -176,6 +179,7 @@ class TForm1 : public QWidget {
   void BuildActions();
   void NameControls();
   void FormCreate();
+  void StartSearchIndex();
   // The first hit current and selected, and the count where a screen reader finds it.
   void AnnounceSearchHits(int hits);
 
@@ -188,6 +192,7 @@ class TForm1 : public QWidget {
   QTimer* Timer1;
   QTimer* Timer2;
   QTimer* checkWaiting_;
+  QTimer* indexStart_;
   QAction* Action1;
   QAction* Action2;
   QAction* Action4;

@@ -52,6 +52,7 @@
 #include "widgets/ImageList.h"
 #include "widgets/KorSpeedButton.h"
 #include "widgets/ScreenPlacement.h"
+#include "widgets/SharpPicture.h"
 
 namespace app {
 namespace {
@@ -66,6 +67,16 @@ TForm1::TForm1(core::Handbook& handbook, QWidget* splash)
       handbook_(handbook),
       splash_(splash) {
   setWindowTitle(QStringLiteral("Корванд - медицинский справочник"));
+  // Before the attach's thread starts: the formats set the process's numeric locale.
+  platform::InstallProcessFormats();
+  // The attach takes about as long as building the window: both at once. A failed attach is
+  // reported when FormCreate waits for it.
+  handbook_.StartOpenDatabase();
+  // The banner's text is the first the process draws, and waits for the fonts to be found: on a
+  // thread too.
+  banner_ = std::async(std::launch::async, [ratio = widgets::ScreenPixelRatio()] {
+    return widgets::SvgImage(QStringLiteral(":/korvand/banner.svg"), QSize(kClientWidth, kBannerHeight), ratio);
+  });
 
   BuildActions();
   reader_ = std::make_unique<desk::ReaderData>(
@@ -134,11 +145,17 @@ TForm1::TForm1(core::Handbook& handbook, QWidget* splash)
   checkWaiting_ = new QTimer(this);
   checkWaiting_->setInterval(kCheckWaitingMs);
   connect(checkWaiting_, &QTimer::timeout, this, &TForm1::CheckForUpdates);
+  indexStart_ = new QTimer(this);
+  indexStart_->setSingleShot(true);
+  indexStart_->setInterval(kIndexStartMs);
+  connect(indexStart_, &QTimer::timeout, this, &TForm1::StartSearchIndex);
+  DBGridEh1->viewport()->installEventFilter(this);
 
   connect(readerBars_.get(), &browse::ReaderBars::OpenRequested, this, &TForm1::OpenReaderEntry);
 
   NameControls();
   FormCreate();
+  Image1->setPixmap(QPixmap::fromImage(banner_.get()));
   readerBars_->Refresh();
 }
 
@@ -180,13 +197,13 @@ void TForm1::NameControls() {
 
 void TForm1::FormCreate() {
   try {
-    platform::InstallProcessFormats();
-    handbook_.OpenDatabase();
+    handbook_.FinishOpenDatabase();
     browse::LoadCategories(handbook_.IBQuery1, *JvXPBarCathegory);
     handbook_.FOpenCards = 0;
     handbook_.IBQuery1.Close();
     handbook_.ListCategory(0);
-    handbook_.StartSearchIndex();
+    // Its thread reads the whole handbook: not while the window makes its first paint.
+    indexStart_->start();
     std::string proxyServer;
     int proxyPort = 0;
     exchange::GetProtocolProxy("http", proxyServer, proxyPort);
@@ -386,7 +403,19 @@ void TForm1::closeEvent(QCloseEvent* event) {
   emit Closed();
 }
 
+void TForm1::StartSearchIndex() {
+  try {
+    handbook_.StartSearchIndex();
+  } catch (const std::exception& error) {
+    platform::Boxes().ShowError(error.what());
+  }
+}
+
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  // Once the list has painted: the index starts when this paint is over.
+  if (watched == DBGridEh1->viewport() && event->type() == QEvent::Paint && indexStart_->isActive() &&
+      indexStart_->interval() != 0)
+    indexStart_->start(0);
   if (watched == Image1 && event->type() == QEvent::MouseButtonRelease) {
     const auto* click = static_cast<QMouseEvent*>(event);
     if (click->button() == Qt::LeftButton && Image1->rect().contains(click->position().toPoint())) Image1Click();

@@ -1,11 +1,13 @@
 #pragma once
 // The main window: banner, the task column with its bars, the term list, the commands and the two
 // timers. The handbook's state (database, queries, shared fields) belongs to core::Handbook.
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -58,6 +60,9 @@ class TForm1 : public QWidget {
   static constexpr int kColumnWidth = 253;
   // How often a scheduled check that waits for modal windows to close looks again.
   static constexpr int kCheckWaitingMs = 250;
+  // The search index starts once the term list has painted, or after this long in a window that
+  // was never shown.
+  static constexpr int kIndexStartMs = 1000;
 
   // `splash` closes on the first tick of Timer1, which may come while a start-up error is shown.
   explicit TForm1(core::Handbook& handbook, QWidget* splash = nullptr);
@@ -175,6 +180,7 @@ class TForm1 : public QWidget {
   void BuildActions();
   void NameControls();
   void FormCreate();
+  void StartSearchIndex();
   // The first hit current and selected, and the count where a screen reader finds it.
   void AnnounceSearchHits(int hits);
 
@@ -187,6 +193,7 @@ class TForm1 : public QWidget {
   QTimer* Timer1;
   QTimer* Timer2;
   QTimer* checkWaiting_;
+  QTimer* indexStart_;
   QAction* Action1;
   QAction* Action2;
   QAction* Action4;
@@ -210,6 +217,8 @@ class TForm1 : public QWidget {
   widgets::ScreenReaderNews* searchNews_ = nullptr;  // made at the first search
 
   // Before the cards, which write to it, and after the bars, which show it.
+  // The banner, drawn on a thread of its own while the window is built.
+  std::future<QImage> banner_;
   std::unique_ptr<desk::ReaderData> reader_;
   std::unique_ptr<browse::ReaderBars> readerBars_;
   std::unique_ptr<app::KeyPreview> keyPreview_;

@@ -51,7 +51,7 @@ void TForm1::BuildLayout() {
   Image1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   Image1->setFixedHeight(kBannerHeight);
   Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  Image1->setPixmap(widgets::SvgPicture(QStringLiteral(":/korvand/banner.svg"), QSize(kClientWidth, kBannerHeight)));
+  // Its picture is set when drawn (banner_).
   Image1->setCursor(Qt::PointingHandCursor);
   Image1->setAccessibleName(QStringLiteral("Корванд в интернете"));
   Image1->installEventFilter(this);

@@ -64,6 +64,19 @@ void TermGrid::FollowQuery(int row) {
 void TermGrid::ListReset() {
   FollowQuery(model_->rowCount() > 0 ? model_->DataSet().RecNo() : -1);
   scrollToTop();
+  // The first screen of a new list is painted before the rest of its rows are fetched.
+  if (isVisible()) model_->HoldFetchingForPaint();
+}
+
+void TermGrid::showEvent(QShowEvent* event) {
+  QTableView::showEvent(event);
+  // At start the list is made before the window shows: its first screen goes first there too.
+  model_->HoldFetchingForPaint();
+}
+
+void TermGrid::paintEvent(QPaintEvent* event) {
+  QTableView::paintEvent(event);
+  model_->ResumeFetching();
 }
 
 void TermGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {

@@ -16,6 +16,7 @@ const char* const kFieldNames[] = {"EUPHEMIZM", "ETIOLOGY"};
 // key press or a click waits no longer; a piece is about a millisecond's rows.
 constexpr int kSliceMilliseconds = 8;
 constexpr int kPieceRows = 256;
+constexpr int kPaintWaitMilliseconds = 100;
 
 }  // namespace
 
@@ -32,6 +33,9 @@ TermGridModel::TermGridModel(store::DataSource& source, QObject* parent)
   subscription_ = source_->Subscribe(std::move(listener));
   fetcher_.setInterval(0);
   connect(&fetcher_, &QTimer::timeout, this, &TermGridModel::FetchSlice);
+  paintWait_.setSingleShot(true);
+  paintWait_.setInterval(kPaintWaitMilliseconds);
+  connect(&paintWait_, &QTimer::timeout, this, &TermGridModel::ResumeFetching);
   if (DataSet().Fetching()) fetcher_.start();
 }
 
@@ -62,6 +66,20 @@ void TermGridModel::FindColumns() {
 }
 
 void TermGridModel::FetchAll() { DataSet().FetchAll(); }
+
+void TermGridModel::HoldFetchingForPaint() {
+  if (!DataSet().Fetching()) return;
+  held_ = true;
+  fetcher_.stop();
+  paintWait_.start();
+}
+
+void TermGridModel::ResumeFetching() {
+  if (!held_) return;
+  held_ = false;
+  paintWait_.stop();
+  if (DataSet().Fetching()) fetcher_.start();
+}
 
 // A listing that fails while its rows arrive fails as one that fails at once: the error is shown
 // and the list is left empty, never half of it passed off as the whole.
@@ -114,6 +132,8 @@ void TermGridModel::Reset() {
   FindColumns();
   endResetModel();
   restructuring_ = false;
+  held_ = false;
+  paintWait_.stop();
   if (DataSet().Fetching()) fetcher_.start();
   else fetcher_.stop();
   emit ListReset();

@@ -32,6 +32,10 @@ class TermGridModel : public QAbstractTableModel {
   // each announcement costs the view a pass over every row, so a jump that fetches a long list in
   // pieces would pay that pass for every piece.
   void WithRowsAnnouncedTogether(const std::function<void()>& work);
+  // The view's next paint goes before the next slice: fetching waits for ResumeFetching, at most
+  // kPaintWaitMilliseconds (a window shown minimised never paints).
+  void HoldFetchingForPaint();
+  void ResumeFetching();
   // True while the list is re-queried or rows are added or removed, when the view's idea of row
   // numbers is stale.
   bool Restructuring() const { return restructuring_; }
@@ -66,6 +70,9 @@ class TermGridModel : public QAbstractTableModel {
   int columns_[2] = {-1, -1};
   // Fetches a slice of the rows still to come whenever the event loop is idle.
   QTimer fetcher_;
+  // While fetching is held for the view's paint; at paintWait_'s end it resumes anyway.
+  bool held_ = false;
+  QTimer paintWait_;
 };
 
 }  // namespace browse

@@ -37,17 +37,33 @@ Handbook::Handbook(std::string databaseFolder, std::string pageFolder)
 }
 
 Handbook::~Handbook() {
+  if (attaching_.valid()) attaching_.wait();
   SearchIndex.Stop();
   IBDatabase1.SetCommitObserver({});
   DataSource1.Unsubscribe(subscription_);
 }
 
 void Handbook::OpenDatabase() {
+  StartOpenDatabase();
+  FinishOpenDatabase();
+}
+
+void Handbook::StartOpenDatabase() {
   // The client library takes SIGINT and SIGTERM on its first attach, successful or not, and would
-  // shut the attachment down underneath the program; the program ends on them itself.
-  const platform::TerminationSignalsHeld held;
-  store::OpenHandbookDatabase(IBDatabase1, databaseFolder_);
-  store::KeepLocalKeysApart(IBDatabase1);
+  // shut the attachment down underneath the program; the program ends on them itself. Held here,
+  // the signals stay blocked in the attaching thread and in the engine's threads it starts.
+  attachHeld_ = std::make_unique<platform::TerminationSignalsHeld>();
+  attaching_ = std::async(std::launch::async, [this] {
+    store::OpenHandbookDatabase(IBDatabase1, databaseFolder_);
+    store::KeepLocalKeysApart(IBDatabase1);
+  });
+}
+
+void Handbook::FinishOpenDatabase() {
+  if (!attaching_.valid()) return;
+  // The program's handlers back once the attach is over, whether it failed or not.
+  const std::unique_ptr<platform::TerminationSignalsHeld> held = std::move(attachHeld_);
+  attaching_.get();
 }
 
 void Handbook::CloseDatabase() {

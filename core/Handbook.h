@@ -3,6 +3,8 @@
 // the fields the windows share. The program creates it before any window and destroys it after
 // the last one, so nothing that shows or reads a query outlives it.
 #include <cstdint>
+#include <future>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "exchange/HttpClient.h"
+#include "platform/TerminationSignals.h"
 #include "search/SearchIndex.h"
 #include "store/DataSource.h"
 #include "store/Database.h"
@@ -44,6 +47,11 @@ class Handbook {
   // Connects to the database folder's DB/HANDBOOK.GDB, through the local server if the file
   // cannot be opened directly. Throws DatabaseError with the reasons of both attempts.
   void OpenDatabase();
+  // OpenDatabase on a thread of its own, so that the caller builds its windows meanwhile; nothing
+  // may touch the database until FinishOpenDatabase, which waits for the attach and throws what
+  // it threw. Call both from the main thread.
+  void StartOpenDatabase();
+  void FinishOpenDatabase();
   // Commits what is open and disconnects; for the ways the program ends. Never throws.
   void CloseDatabase();
   // After OpenDatabase: the search index of the handbook file, in the user's cache folder, is
@@ -145,6 +153,9 @@ class Handbook {
  private:
   std::string databaseFolder_;
   std::string pageFolder_;
+  // While StartOpenDatabase's attach runs: the signals held in the main thread, the attach.
+  std::unique_ptr<platform::TerminationSignalsHeld> attachHeld_;
+  std::future<void> attaching_;
 };
 
 }  // namespace core

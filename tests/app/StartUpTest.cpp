@@ -1,6 +1,7 @@
 // Creating the main window on a handbook: the category bar, the first term list, the timers, and
 // a database that cannot be opened.
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 
@@ -39,6 +40,19 @@ TEST_F(MainWindowTest, FillsTheBarInSectionOrderAndListsSectionZeroByHeadword) {
   EXPECT_FALSE(handbook_.FAddIfNotFound);
   EXPECT_TRUE(form.KeyPreview());
   EXPECT_FALSE(handbook_.IBQuery1.IsOpen());
+}
+
+TEST_F(MainWindowTest, TheSearchIndexStartsInAWindowThatNeverPaintsItsList) {
+  // A shown window starts it after its first paint (the suggestions' tests); a hidden one must
+  // not go without.
+  app::TForm1& form = Start({SectionLine(0, "Разное"), Term(1, "Язва", 0), Term(2, "Анемия", 0)});
+  form.hide();
+  QElapsedTimer waited;
+  waited.start();
+  while (!handbook_.SearchIndex.Ready() && handbook_.SearchIndex.Failure().empty() && !waited.hasExpired(60000))
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_TRUE(handbook_.SearchIndex.Ready()) << handbook_.SearchIndex.Failure();
+  EXPECT_TRUE(boxes_.Shown().empty());
 }
 
 TEST_F(MainWindowTest, NoSectionsGiveAnEmptyBarAndSectionZeroIsStillListed) {

@@ -2,6 +2,7 @@
 // entered with Down, a hit opened with Enter as a result entry is opened, closed with Esc; Enter
 // in the field still runs the search of the result list.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -29,6 +30,11 @@ class SuggestionsTest : public SearchWindowTest {
  protected:
   app::TForm1& StartReady(const std::vector<std::string>& lines = Handbook()) {
     app::TForm1& form = StartSearching(lines);
+    // The index starts once the window has painted its list.
+    QElapsedTimer waited;
+    waited.start();
+    while (!handbook_.SearchIndex.Ready() && handbook_.SearchIndex.Failure().empty() && !waited.hasExpired(60000))
+      QApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_TRUE(handbook_.SearchIndex.WaitInStep(60000)) << handbook_.SearchIndex.Failure();
     return form;
   }

@@ -72,6 +72,45 @@ class TermListArrivingTest : public ::testing::Test {
 
 testing_support::LongCategoryHandbook* TermListArrivingTest::handbook_ = nullptr;
 
+// How many rows the list had fetched when the watched widget next painted.
+class RowsAtNextPaint : public QObject {
+ public:
+  RowsAtNextPaint(QWidget& widget, const store::Query& list) : list_(list) { widget.installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint && rows_ < 0) rows_ = list_.RecordCount();
+    return false;
+  }
+  int Rows() const { return rows_; }
+
+ private:
+  const store::Query& list_;
+  int rows_ = -1;
+};
+
+TEST_F(TermListArrivingTest, TheFirstScreenIsPaintedBeforeTheRestIsFetched) {
+  // A category chosen in a shown window, and the list made before the window shows (start-up).
+  for (const bool listedWhileShown : {true, false}) {
+    SCOPED_TRACE(listedWhileShown ? "listed while shown" : "listed before the window shows");
+    if (!listedWhileShown) grid_.hide();
+    book_.ListCategory(0);
+    RowsAtNextPaint painted(*grid_.viewport(), book_.TermList());
+    if (!listedWhileShown) grid_.show();
+    QElapsedTimer waited;
+    waited.start();
+    while (painted.Rows() < 0 && !waited.hasExpired(5000)) QApplication::processEvents();
+    EXPECT_EQ(painted.Rows(), core::kTermListFirstRows);
+    EXPECT_TRUE(WaitForTheWholeList());
+  }
+}
+
+TEST_F(TermListArrivingTest, RowsStillArriveWhenTheGridNeverPaints) {
+  // A window shown minimised paints nothing until it is restored.
+  grid_.viewport()->setUpdatesEnabled(false);
+  book_.ListCategory(0);
+  EXPECT_TRUE(WaitForTheWholeList());
+  grid_.viewport()->setUpdatesEnabled(true);
+}
+
 TEST_F(TermListArrivingTest, TheTopIsShownAtOnceAndTheRestArrivesOnTheEventLoop) {
   EXPECT_EQ(Rows(), core::kTermListFirstRows);
   EXPECT_EQ(grid_.CurrentRow(), 0);

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <future>
 #include <string>
 
 #include "cards/CardPictures.h"
@@ -74,6 +75,19 @@ TEST(SharpPictures, AtTwiceTheDensityEachHasTwiceThePixelsAndTheSameFigure) {
     // take the edges' smoothing. A figure drawn into a quarter of the dense picture is far off.
     const QImage halved = Argb(dense).scaled(picture.size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     EXPECT_LT(MeanDifference(halved, singleImage), 12.0) << picture.name;
+  }
+}
+
+TEST(SharpPictures, AnSvgWithTextDrawnOnAnotherThreadIsTheSamePicture) {
+  // The main window draws its banner on a thread while it builds its controls.
+  const QString banner = QString::fromUtf8(HANDBOOK_SOURCE_DIR "/app/resources/banner.svg");
+  for (const qreal ratio : {1.0, 2.0}) {
+    std::future<QImage> drawn = std::async(std::launch::async, [&] { return widgets::SvgImage(banner, {842, 105}, ratio); });
+    const QImage here = Argb(widgets::SvgPicture(banner, {842, 105}, ratio));
+    const QImage there = drawn.get().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    ASSERT_EQ(there.size(), here.size()) << ratio;
+    EXPECT_EQ(there.devicePixelRatio(), ratio);
+    EXPECT_LT(MeanDifference(there, here), 0.5) << ratio;
   }
 }
 

@@ -1,0 +1,77 @@
+// The handbook attached on a thread of its own while the caller goes on: what the caller gets
+// afterwards is what a plain attach gives, a failure included.
+#include "core/Handbook.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "store/DatabaseError.h"
+#include "store/LocalKeyRange.h"
+#include "store/OpenHandbookDatabase.h"
+#include "store/Query.h"
+#include "tests/support/HandbookDatabase.h"
+#include "tests/support/HandbookLines.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using testing_support::SectionLine;
+using testing_support::TermLine;
+
+class AttachMeanwhileTest : public ::testing::Test {
+ protected:
+  std::string ProgramFolder() const { return dir_.path().string() + "/"; }
+  void MakeHandbook() {
+    testing_support::MakeHandbookDatabase(
+        dir_, {SectionLine(0, "Общие термины"), TermLine(101, "Гастрит", "", "x", 0), TermLine(250, "Язва", "", "y", 0)},
+        store::kHandbookFileName);
+  }
+
+  testing_support::TempDir dir_;
+};
+
+TEST_F(AttachMeanwhileTest, TheFinishedAttachIsTheWholeAttach) {
+  MakeHandbook();
+  core::Handbook handbook(ProgramFolder());
+  handbook.StartOpenDatabase();
+  handbook.FinishOpenDatabase();
+  ASSERT_TRUE(handbook.IBDatabase1.IsOpen());
+  store::Query generator(handbook.IBDatabase1);
+  generator.SetSQL("select gen_id(GEN_EUPH_UID, 0) from rdb$database");
+  generator.Open();
+  EXPECT_EQ(std::stoi(std::string(generator.Text(0, 0))), store::kLocalKeyBottom - 1) << "local keys kept apart";
+  handbook.ListCategory(0);
+  EXPECT_EQ(handbook.TermList().RecordCount(), 2);
+  // Finishing again (a second window) changes nothing.
+  EXPECT_NO_THROW(handbook.FinishOpenDatabase());
+  EXPECT_TRUE(handbook.IBDatabase1.IsOpen());
+}
+
+TEST_F(AttachMeanwhileTest, AFailedAttachIsThrownWhenFinishedAndCanBeTriedAgain) {
+  core::Handbook handbook(ProgramFolder());
+  EXPECT_NO_THROW(handbook.StartOpenDatabase());
+  EXPECT_THROW(handbook.FinishOpenDatabase(), store::DatabaseError);
+  EXPECT_FALSE(handbook.IBDatabase1.IsOpen());
+  MakeHandbook();
+  handbook.StartOpenDatabase();
+  EXPECT_NO_THROW(handbook.FinishOpenDatabase());
+  EXPECT_TRUE(handbook.IBDatabase1.IsOpen());
+}
+
+TEST_F(AttachMeanwhileTest, AHandbookGoneBeforeTheAttachFinishedLeavesNothingAttached) {
+  MakeHandbook();
+  {
+    core::Handbook handbook(ProgramFolder());
+    handbook.StartOpenDatabase();
+  }
+  // The file is free again: a new attach of its own succeeds and sees no other attachment.
+  core::Handbook again(ProgramFolder());
+  EXPECT_NO_THROW(again.OpenDatabase());
+  store::Query attachments(again.IBDatabase1);
+  attachments.SetSQL("select count(*) from mon$attachments where mon$system_flag = 0");
+  attachments.Open();
+  EXPECT_EQ(std::stoi(std::string(attachments.Text(0, 0))), 1);
+}
+
+}  // namespace

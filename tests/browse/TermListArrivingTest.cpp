@@ -17,6 +17,7 @@
 #include "tests/support/Ansi.h"
 #include "tests/support/HandbookDatabase.h"
 #include "tests/support/HandbookLines.h"
+#include "tests/support/LongCategorySuite.h"
 
 namespace {
 
@@ -26,13 +27,8 @@ using testing_support::ansi;
 constexpr int kTerms = core::kTermListFirstRows + core::kTermListSlice + 9000;
 constexpr int kTail = 100;
 
-class TermListArrivingTest : public ::testing::Test {
+class TermListArrivingTest : public testing_support::LongCategorySuite<kTerms, kTail> {
  protected:
-  static void SetUpTestSuite() { handbook_ = new testing_support::LongCategoryHandbook(kTerms, kTail); }
-  static void TearDownTestSuite() {
-    delete handbook_;
-    handbook_ = nullptr;
-  }
 
   void SetUp() override {
     book_.IBDatabase1.Open(handbook_->file);
@@ -65,12 +61,9 @@ class TermListArrivingTest : public ::testing::Test {
     QApplication::sendEvent(&grid_, &press);
   }
 
-  static testing_support::LongCategoryHandbook* handbook_;
   core::Handbook book_{handbook_->dir.path().string() + "/"};
   browse::TermGrid grid_{book_.DataSource1};
 };
-
-testing_support::LongCategoryHandbook* TermListArrivingTest::handbook_ = nullptr;
 
 // How many rows the list had fetched when the watched widget next painted.
 class RowsAtNextPaint : public QObject {

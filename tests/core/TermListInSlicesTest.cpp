@@ -14,6 +14,7 @@
 #include "tests/support/Ansi.h"
 #include "tests/support/HandbookDatabase.h"
 #include "tests/support/HandbookLines.h"
+#include "tests/support/LongCategorySuite.h"
 
 namespace {
 
@@ -24,13 +25,8 @@ constexpr int kTerms = core::kTermListFirstRows + core::kTermListSlice + 900;
 
 constexpr int kTail = 100;
 
-class TermListInSlicesTest : public ::testing::Test {
+class TermListInSlicesTest : public testing_support::LongCategorySuite<kTerms, kTail> {
  protected:
-  static void SetUpTestSuite() { handbook_ = new testing_support::LongCategoryHandbook(kTerms, kTail); }
-  static void TearDownTestSuite() {
-    delete handbook_;
-    handbook_ = nullptr;
-  }
 
   void SetUp() override {
     // Every test works on its own copy, since some write.
@@ -44,12 +40,9 @@ class TermListInSlicesTest : public ::testing::Test {
   int Key(int row) const { return std::stoi(std::string(List().Text(row, List().FieldIndex("EUPH_UID")))); }
   std::string Headword(int row) const { return std::string(List().Text(row, List().FieldIndex("EUPHEMIZM"))); }
 
-  static testing_support::LongCategoryHandbook* handbook_;
   std::string copy_;
   core::Handbook book_{handbook_->dir.path().string() + "/"};
 };
-
-testing_support::LongCategoryHandbook* TermListInSlicesTest::handbook_ = nullptr;
 
 TEST_F(TermListInSlicesTest, AListingFetchesItsFirstRowsAndTheRestWhenAsked) {
   EXPECT_EQ(List().RecordCount(), core::kTermListFirstRows);

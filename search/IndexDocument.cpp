@@ -29,11 +29,7 @@ void AddStems(Xapian::Document& document, const std::string& text, const char* p
 std::string KeyTerm(std::int32_t key) { return "Q" + std::to_string(key); }
 
 std::string CutTerm(std::string term) {
-  if (term.size() <= kLongestTerm) return term;
-  // Never cut a UTF-8 character in two.
-  std::size_t end = kLongestTerm;
-  while (end > 0 && (static_cast<unsigned char>(term[end]) & 0xC0) == 0x80) --end;
-  term.resize(end);
+  if (term.size() > kLongestTerm) term.resize(kLongestTerm);
   return term;
 }
 
@@ -43,10 +39,7 @@ Xapian::Document MakeDocument(const store::TermRecord& term, const std::string& 
   Xapian::Document document;
   document.add_boolean_term(KeyTerm(term.euphUid));
   const std::string headword = NormalizeHeadword(indexed.headword);
-  const std::string headwordUtf8 = forms.Plain(headword);
-  document.add_boolean_term(CutTerm("H" + headwordUtf8));
-  for (std::size_t letters = 1; letters <= kFirstLettersTerms && letters <= headword.size(); ++letters)
-    document.add_boolean_term("F" + forms.Plain(headword.substr(0, letters)));
+  document.add_boolean_term(CutTerm("H" + headword));
   std::string stems;
   for (const TextWord& word : SplitWords(headword)) {
     document.add_term(CutTerm("W" + forms.Plain(word.text)));
@@ -57,8 +50,7 @@ Xapian::Document MakeDocument(const store::TermRecord& term, const std::string& 
   document.add_boolean_term(CutTerm("E" + stems));
   AddStems(document, indexed.origin, "O", forms);
   AddStems(document, indexed.text, "B", forms);
-  document.add_value(slot::kHeadword, headwordUtf8);
-  document.add_value(slot::kSection, std::to_string(term.sectionUid));
+  document.add_value(slot::kHeadword, headword);
   document.add_value(slot::kVersion, version);
   document.set_data(std::to_string(term.euphUid) + kSeparator + std::to_string(term.sectionUid) + kSeparator +
                     indexed.headword + kSeparator + indexed.origin + kSeparator + indexed.text);
@@ -84,7 +76,7 @@ std::vector<std::string> SpellingWords(const IndexedTerm& term, const WordForms&
   // bigger and slower to build, and readers type headwords.
   for (const std::string* field : {&term.headword, &term.origin})
     for (const TextWord& word : SplitWords(*field))
-      if (word.text.size() >= 4) words.push_back(forms.Plain(word.text));
+      if (word.text.size() >= 4) words.push_back(forms.Spelling(word.text));
   return words;
 }
 

@@ -50,6 +50,7 @@ class TermFinder {
     const Reading* reading;
   };
   void Collect(const std::vector<Reading>& readings, std::size_t limit, std::vector<Found>& found) const;
+  void CollectHeadwordStarts(const Reading& reading, std::size_t limit, std::vector<Found>& found) const;
   std::optional<Xapian::Query> PlaceQuery(HitPlace place, const Reading& reading) const;
   Xapian::Query WordsQuery(const std::vector<std::string>& words, const char* plainPrefix,
                            const char* stemPrefix) const;

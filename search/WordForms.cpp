@@ -7,17 +7,18 @@ namespace search {
 
 WordForms::WordForms() : russian_("russian") {}
 
-std::string WordForms::Plain(std::string_view word) const { return text::Cp1251ToUtf8(word); }
+std::string WordForms::Plain(std::string_view word) const { return std::string(word); }
+
+std::string WordForms::Spelling(std::string_view word) const { return text::Cp1251ToUtf8(word); }
 
 std::string WordForms::Stem(std::string_view word) const {
-  const std::string plain = Plain(word);
-  if (!HasCyrillic(word)) return plain;
+  if (!HasCyrillic(word)) return std::string(word);
   // Stemmed twice: Snowball takes "-ит" off "гастрит" but only "-а" off "гастрита", whose stem
   // then meets the first word's only after a second pass.
-  const std::string once = russian_(plain);
-  if (once.empty()) return plain;
+  const std::string once = russian_(text::Cp1251ToUtf8(word));
+  if (once.empty()) return std::string(word);
   const std::string twice = russian_(once);
-  return twice.empty() ? once : twice;
+  return text::Utf8ToCp1251(twice.empty() ? once : twice);
 }
 
 }  // namespace search

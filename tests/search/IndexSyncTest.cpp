@@ -104,6 +104,23 @@ TEST_F(IndexSync, DamagedOrOutdatedIndexIsBuiltAnew) {
   EXPECT_EQ(SyncOnce(handbook, index), 3u);
 }
 
+// The index keeps at most 240 bytes of a headword as a term: two long headwords alike that far
+// are told apart by the whole typed text.
+TEST_F(IndexSync, LongHeadwordsAlikeInTheirFirst240LettersAreToldApartByTheTypedText) {
+  std::string common;  // 230 letters and blanks
+  for (int i = 0; i < 10; ++i) common += "очень длинное название ";
+  Execute(handbook, "insert into EUPHEMIZMS (EUPHEMIZM, ETIOLOGY, DESCRIPTION, SECTION_UID) values (\"" + common +
+                        "синдрома альфа\", \"\", \"\", 0)");
+  Execute(handbook, "insert into EUPHEMIZMS (EUPHEMIZM, ETIOLOGY, DESCRIPTION, SECTION_UID) values (\"" + common +
+                        "синдрома бета\", \"\", \"\", 0)");
+  SyncOnce(handbook, index);
+  const auto hits = Find(index, common + "синдрома б");
+  ASSERT_FALSE(hits.empty());
+  EXPECT_EQ(Headwords({hits[0]}), Words{common + "синдрома бета"});
+  EXPECT_EQ(hits[0].place, search::HitPlace::HeadwordStart);
+  for (std::size_t i = 1; i < hits.size(); ++i) EXPECT_NE(hits[i].place, search::HitPlace::HeadwordStart);
+}
+
 TEST(IndexLocation, OneFolderPerHandbookFileInTheCacheFolder) {
   testing_support::TempDir cache;
   ::setenv("XDG_CACHE_HOME", cache.path().c_str(), 1);

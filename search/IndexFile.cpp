@@ -6,6 +6,7 @@ namespace search {
 namespace {
 
 constexpr const char* kFormatKey = "format";
+constexpr const char* kInStepKey = "in-step";
 
 Xapian::WritableDatabase MakeAnew(const std::filesystem::path& folder) {
   std::error_code ignored;
@@ -18,6 +19,12 @@ Xapian::WritableDatabase MakeAnew(const std::filesystem::path& folder) {
 }
 
 }  // namespace
+
+bool IndexInStep(const Xapian::Database& index) { return index.get_metadata(kInStepKey) == "1"; }
+
+void MarkIndexInStep(Xapian::WritableDatabase& index, bool inStep) {
+  if (IndexInStep(index) != inStep) index.set_metadata(kInStepKey, inStep ? "1" : "");
+}
 
 void CompactIndex(Xapian::WritableDatabase& index, const std::filesystem::path& folder) {
   index.commit();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "search/IndexDocument.h"
+#include "search/IndexFile.h"
 #include "store/Database.h"
 #include "store/Query.h"
 #include "store/Records.h"
@@ -65,10 +66,13 @@ std::size_t IndexSync::Run(store::Database& handbook) {
   }
   for (; known != indexed_.end(); ++known) dropped.push_back(known->first);
 
+  // Until the pass ends, a reader of what it has written so far learns that terms may be missing.
+  if (!changed.empty() || !dropped.empty()) MarkIndexInStep(index_, false);
   CopySections(handbook);
   for (const std::int32_t key : dropped) Drop(key);
   Index(handbook, changed);
   if (handbook.InTransaction()) handbook.Commit();
+  MarkIndexInStep(index_, true);
   CommitNow();
   indexed_ = std::move(current);
   return changed.size() + dropped.size();

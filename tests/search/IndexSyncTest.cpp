@@ -3,12 +3,15 @@
 // damaged or of another format is built anew.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
 
 #include <xapian.h>
 
 #include "search/IndexFile.h"
 #include "search/IndexLocation.h"
+#include "search/IndexSync.h"
+#include "search/WordForms.h"
 #include "store/Database.h"
 #include "store/SqlExecutor.h"
 #include "text/Cp1251.h"
@@ -102,6 +105,21 @@ TEST_F(IndexSync, DamagedOrOutdatedIndexIsBuiltAnew) {
     writable.commit();
   }
   EXPECT_EQ(SyncOnce(handbook, index), 3u);
+}
+
+TEST_F(IndexSync, OnlyAPassThatEndedMarksTheIndexInStep) {
+  {
+    store::Database attached;
+    attached.Open(handbook.string());
+    Xapian::WritableDatabase writable = search::OpenIndexForWriting(index);
+    const search::WordForms forms;
+    const std::atomic<bool> stopped{true};
+    EXPECT_THROW(search::IndexSync(writable, forms, stopped).Run(attached), search::IndexSync::Stopped);
+    writable.commit();
+  }
+  EXPECT_FALSE(search::IndexInStep(Xapian::Database(index.string())));
+  SyncOnce(handbook, index);
+  EXPECT_TRUE(search::IndexInStep(Xapian::Database(index.string())));
 }
 
 // The index keeps at most 240 bytes of a headword as a term: two long headwords alike that far

@@ -5,11 +5,13 @@
 // data holds words in UTF-8, which its count of typing mistakes reads letter by letter.
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include <xapian.h>
 
 namespace search {
 
+// One thread's: Stem keeps what it found.
 class WordForms {
  public:
   WordForms();
@@ -21,6 +23,9 @@ class WordForms {
 
  private:
   mutable Xapian::Stem russian_;
+  // Stems found so far: an article's words repeat the handbook's, and the stemmer, run twice a
+  // word, was a tenth of a build. Emptied when full, so that it stays small.
+  mutable std::unordered_map<std::string, std::string> stems_;
 };
 
 }  // namespace search

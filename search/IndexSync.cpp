@@ -50,21 +50,22 @@ void IndexSync::ThrowIfStopped() const {
 }
 
 std::size_t IndexSync::Run(store::Database& handbook) {
-  if (!loaded_) LoadIndexVersions();
+  // Read anew each pass rather than kept: at a million terms the list is 16 MiB.
+  const std::vector<KeyVersion> indexed = IndexVersions();
   std::vector<KeyVersion> current = ReadHandbookVersions(handbook);
   std::vector<std::int32_t> changed;
   std::vector<std::int32_t> dropped;
-  auto known = indexed_.begin();
+  auto known = indexed.begin();
   for (const KeyVersion& row : current) {
-    while (known != indexed_.end() && known->first < row.first) dropped.push_back((known++)->first);
-    if (known != indexed_.end() && known->first == row.first) {
+    while (known != indexed.end() && known->first < row.first) dropped.push_back((known++)->first);
+    if (known != indexed.end() && known->first == row.first) {
       if (known->second != row.second) changed.push_back(row.first);
       ++known;
     } else {
       changed.push_back(row.first);
     }
   }
-  for (; known != indexed_.end(); ++known) dropped.push_back(known->first);
+  for (; known != indexed.end(); ++known) dropped.push_back(known->first);
 
   // Until the pass ends, a reader of what it has written so far learns that terms may be missing.
   if (!changed.empty() || !dropped.empty()) MarkIndexInStep(index_, false);
@@ -74,7 +75,6 @@ std::size_t IndexSync::Run(store::Database& handbook) {
   if (handbook.InTransaction()) handbook.Commit();
   MarkIndexInStep(index_, true);
   CommitNow();
-  indexed_ = std::move(current);
   return changed.size() + dropped.size();
 }
 
@@ -95,18 +95,18 @@ std::vector<IndexSync::KeyVersion> IndexSync::ReadHandbookVersions(store::Databa
   return versions;
 }
 
-void IndexSync::LoadIndexVersions() {
-  indexed_.clear();
+std::vector<IndexSync::KeyVersion> IndexSync::IndexVersions() const {
+  std::vector<KeyVersion> versions;
   for (auto value = index_.valuestream_begin(slot::kVersion); value != index_.valuestream_end(slot::kVersion);
        ++value) {
     const std::string text = *value;
     const std::size_t colon = text.find(':');
     if (colon == std::string::npos) continue;
-    indexed_.emplace_back(static_cast<std::int32_t>(ParseInteger(text.substr(0, colon))),
+    versions.emplace_back(static_cast<std::int32_t>(ParseInteger(text.substr(0, colon))),
                           ParseInteger(std::string_view(text).substr(colon + 1)));
   }
-  std::sort(indexed_.begin(), indexed_.end());
-  loaded_ = true;
+  std::sort(versions.begin(), versions.end());
+  return versions;
 }
 
 void IndexSync::CopySections(store::Database& handbook) {

@@ -50,7 +50,6 @@ Xapian::Document MakeDocument(const store::TermRecord& term, const std::string& 
   document.add_boolean_term(CutTerm("E" + stems));
   AddStems(document, indexed.origin, "O", forms);
   AddStems(document, indexed.text, "B", forms);
-  document.add_value(slot::kHeadword, headword);
   document.add_value(slot::kVersion, version);
   document.set_data(std::to_string(term.euphUid) + kSeparator + std::to_string(term.sectionUid) + kSeparator +
                     indexed.headword + kSeparator + indexed.origin + kSeparator + indexed.text);

@@ -3,9 +3,9 @@
 //
 // Terms (prefix + normalised Windows-1251): Q key; H the whole normalised headword; E the
 // headword's word stems joined by blanks; W and S each headword word and stem; O origin stems; B
-// article stems (no positions: a phrase is checked in the stored text). Values: the normalised
-// headword (for order), the record version. The data holds headword, origin, article text and
-// section, Windows-1251, for snippets and for showing an article without the handbook.
+// article stems (no positions: a phrase is checked in the stored text). Value: the record version.
+// The data holds headword, origin, article text and section, Windows-1251, for snippets, for the
+// order of headwords and for showing an article without the handbook.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,7 +19,6 @@ namespace search {
 class WordForms;
 
 namespace slot {
-inline constexpr Xapian::valueno kHeadword = 0;
 inline constexpr Xapian::valueno kVersion = 2;
 }  // namespace slot
 

@@ -22,9 +22,16 @@ bool SomeTermBegins(const Xapian::Database& index, const std::string& prefix) {
 
 // The index keeps a headword term cut to its first bytes; a text as long is compared in full.
 bool HeadwordTermCut(const std::string& headword) { return 1 + headword.size() > kLongestTerm; }
+std::string NormalHeadword(const Xapian::Document& document) { return NormalizeHeadword(ReadDocument(document).headword); }
 bool HasHeadword(const Xapian::Document& document, const std::string& headword) {
-  return !HeadwordTermCut(headword) || document.get_value(slot::kHeadword) == headword;
+  return !HeadwordTermCut(headword) || NormalHeadword(document) == headword;
 }
+
+// Orders hits by their normalised headwords, read from the stored data.
+class HeadwordOrder : public Xapian::KeyMaker {
+ public:
+  std::string operator()(const Xapian::Document& document) const override { return NormalHeadword(document); }
+};
 
 std::size_t Letters(const std::string& utf8) {
   return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) { return (c & 0xC0) != 0x80; }));
@@ -69,8 +76,8 @@ std::vector<SearchHit> TermFinder::Find(std::string_view cp1251, std::size_t lim
 std::vector<SearchHit> TermFinder::SameHeadword(std::string_view cp1251) {
   const std::string headword = NormalizeHeadword(cp1251);
   Xapian::Enquire enquire(index_);
+  // One headword: the index's own order.
   enquire.set_query(Xapian::Query(CutTerm("H" + headword)));
-  enquire.set_sort_by_value_then_relevance(slot::kHeadword, false);
   std::vector<SearchHit> hits;
   const Xapian::MSet matches = enquire.get_mset(0, index_.get_doccount());
   for (auto match = matches.begin(); match != matches.end(); ++match)
@@ -104,10 +111,11 @@ void TermFinder::Collect(const std::vector<Reading>& readings, std::size_t limit
       }
       const std::optional<Xapian::Query> query = PlaceQuery(place, reading);
       if (!query) continue;
+      HeadwordOrder headwordOrder;
       Xapian::Enquire enquire(index_);
       enquire.set_query(*query);
-      // Headword places in the order of the headwords; text places by relevance.
-      if (place <= HitPlace::HeadwordForm) enquire.set_sort_by_value_then_relevance(slot::kHeadword, false);
+      // Forms of a headword in the order of the headwords; text places by relevance.
+      if (place == HitPlace::HeadwordForm) enquire.set_sort_by_key_then_relevance(&headwordOrder, false);
       // Those found already may come again: ask for as many more; a phrase is checked in the
       // stored text of the articles that hold all its words.
       const bool phrase = place == HitPlace::ArticlePhrase && reading.words.size() > 1;
@@ -136,7 +144,7 @@ void TermFinder::CollectHeadwordStarts(const Reading& reading, std::size_t limit
     for (auto posting = index_.postlist_begin(*term); posting != index_.postlist_end(*term); ++posting) {
       if (seen >= limit || found.size() >= limit) return;
       const Xapian::docid document = *posting;
-      if (cut && !index_.get_document(document).get_value(slot::kHeadword).starts_with(reading.headword)) continue;
+      if (cut && !NormalHeadword(index_.get_document(document)).starts_with(reading.headword)) continue;
       ++seen;
       if (std::none_of(found.begin(), found.end(), [&](const Found& f) { return f.document == document; }))
         found.push_back({document, HitPlace::HeadwordStart, &reading});

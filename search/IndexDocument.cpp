@@ -1,6 +1,7 @@
 #include "search/IndexDocument.h"
 
 #include <charconv>
+#include <limits>
 
 #include "search/ArticleText.h"
 #include "search/SearchText.h"
@@ -11,6 +12,8 @@ namespace search {
 namespace {
 
 constexpr char kSeparator = '\x1f';
+constexpr Xapian::docid kHighestDocument = std::numeric_limits<Xapian::docid>::max();
+constexpr Xapian::docid kHighestKey = std::numeric_limits<std::int32_t>::max();
 
 std::int32_t Number(const std::string& digits) {
   std::int32_t value = 0;
@@ -26,7 +29,15 @@ void AddStems(Xapian::Document& document, const std::string& text, const char* p
 
 }  // namespace
 
-std::string KeyTerm(std::int32_t key) { return "Q" + std::to_string(key); }
+Xapian::docid DocumentOf(std::int32_t key) {
+  return key > 0 ? static_cast<Xapian::docid>(key)
+                 : kHighestDocument - static_cast<Xapian::docid>(-static_cast<std::int64_t>(key));
+}
+
+std::int32_t KeyOf(Xapian::docid document) {
+  return document <= kHighestKey ? static_cast<std::int32_t>(document)
+                                 : -static_cast<std::int32_t>(kHighestDocument - document);
+}
 
 std::string CutTerm(std::string term) {
   if (term.size() > kLongestTerm) term.resize(kLongestTerm);
@@ -37,7 +48,6 @@ Xapian::Document MakeDocument(const store::TermRecord& term, const std::string& 
   IndexedTerm indexed{term.euphUid, text::TrimTrailingBlanks(term.euphemizm), text::TrimTrailingBlanks(term.etiology),
                       ArticleText(term.description), term.sectionUid};
   Xapian::Document document;
-  document.add_boolean_term(KeyTerm(term.euphUid));
   const std::string headword = NormalizeHeadword(indexed.headword);
   document.add_boolean_term(CutTerm("H" + headword));
   std::string stems;

@@ -1,7 +1,8 @@
 #pragma once
 // One term of the handbook as a document of the index, and back.
 //
-// Terms (prefix + normalised Windows-1251): Q key; H the whole normalised headword; E the
+// A document's number is the term's key (DocumentOf). Terms (prefix + normalised Windows-1251): H
+// the whole normalised headword; E the
 // headword's word stems joined by blanks; W and S each headword word and stem; O origin stems; B
 // article stems (no positions: a phrase is checked in the stored text). Value: the record version.
 // The data holds headword, origin, article text and section, Windows-1251, for snippets, for the
@@ -25,7 +26,10 @@ inline constexpr Xapian::valueno kVersion = 2;
 // Xapian refuses terms above 245 bytes.
 inline constexpr std::size_t kLongestTerm = 240;
 
-std::string KeyTerm(std::int32_t key);
+// Keys (EUPH_UID) from 1 up number their documents as they are; 0 and below count down from the
+// top of the numbers. The lowest key, -2147483648, has no number: the sync reads keys above it.
+Xapian::docid DocumentOf(std::int32_t key);
+std::int32_t KeyOf(Xapian::docid document);
 std::string CutTerm(std::string term);
 
 struct IndexedTerm {

@@ -34,7 +34,8 @@ void CompactIndex(Xapian::WritableDatabase& index, const std::filesystem::path& 
   std::error_code ignored;
   std::filesystem::remove_all(compact, ignored);
   std::filesystem::remove_all(old, ignored);
-  Xapian::Database(folder.string()).compact(compact.string());
+  // The documents keep their numbers: they are the terms' keys.
+  Xapian::Database(folder.string()).compact(compact.string(), Xapian::DBCOMPACT_NO_RENUMBER);
   std::filesystem::rename(folder, old);
   std::filesystem::rename(compact, folder);
   std::filesystem::remove_all(old, ignored);

@@ -86,10 +86,11 @@ std::vector<SearchHit> TermFinder::SameHeadword(std::string_view cp1251) {
 }
 
 std::optional<IndexedTerm> TermFinder::StoredTerm(std::int32_t key) const {
-  const std::string keyTerm = KeyTerm(key);
-  const Xapian::PostingIterator posting = index_.postlist_begin(keyTerm);
-  if (posting == index_.postlist_end(keyTerm)) return std::nullopt;
-  return ReadDocument(index_.get_document(*posting));
+  try {
+    return ReadDocument(index_.get_document(DocumentOf(key)));
+  } catch (const Xapian::DocNotFoundError&) {
+    return std::nullopt;
+  }
 }
 
 TermFinder::Reading TermFinder::Read(const std::string& variant) const {

@@ -145,7 +145,8 @@ TEST_F(FindCommand, AnUnfinishedIndexIsReadWithAWarningOrFinishedFirst) {
     environment.Set("XDG_CACHE_HOME", (dir_.path() / "cache").string());
     // What a build stopped early leaves: all but the first term missing, the pass not marked ended.
     Xapian::WritableDatabase index(search::IndexFolderFor(Handbook()).string());
-    for (Xapian::docid document = 2; document <= index.get_lastdocid(); ++document) index.delete_document(document);
+    std::vector<Xapian::docid> documents(index.postlist_begin(""), index.postlist_end(""));
+    for (std::size_t i = 1; i < documents.size(); ++i) index.delete_document(documents[i]);
     search::MarkIndexInStep(index, false);
     index.commit();
   }

@@ -152,6 +152,17 @@ TEST_F(IndexSync, TermsWithKeysOfZeroAndBelowAreIndexedChangedAndDropped) {
   EXPECT_EQ(SyncOnce(handbook, index), 0u);
 }
 
+TEST_F(IndexSync, ACompactedIndexKeepsItsTermsUnderTheirKeys) {
+  Execute(handbook, R"(delete from EUPHEMIZMS where EUPH_UID = 1)");
+  SyncOnce(handbook, index);
+  {
+    Xapian::WritableDatabase writable = search::OpenIndexForWriting(index);
+    search::CompactIndex(writable, index);
+  }
+  EXPECT_EQ(Find(index, "отек").at(0).key, 2);
+  EXPECT_EQ(SyncOnce(handbook, index), 0u);
+}
+
 // The index keeps at most 240 bytes of a headword as a term: two long headwords alike that far
 // are told apart by the whole typed text.
 TEST_F(IndexSync, LongHeadwordsAlikeInTheirFirst240LettersAreToldApartByTheTypedText) {

@@ -27,10 +27,16 @@ bool HasHeadword(const Xapian::Document& document, const std::string& headword) 
   return !HeadwordTermCut(headword) || NormalHeadword(document) == headword;
 }
 
-// Orders hits by their normalised headwords, read from the stored data.
+// Orders hits by their normalised headwords: the H term of each (cut where a term ends), read from
+// its term list, which is shorter than its data.
 class HeadwordOrder : public Xapian::KeyMaker {
  public:
-  std::string operator()(const Xapian::Document& document) const override { return NormalHeadword(document); }
+  std::string operator()(const Xapian::Document& document) const override {
+    Xapian::TermIterator term = document.termlist_begin();
+    term.skip_to("H");
+    if (term == document.termlist_end() || (*term)[0] != 'H') return {};
+    return (*term).substr(1);
+  }
 };
 
 std::size_t Letters(const std::string& utf8) {

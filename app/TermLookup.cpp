@@ -36,11 +36,20 @@ std::optional<search::OfflineIndex> OpenIndex(std::FILE* err) {
   }
 }
 
+// An index whose build has not ended may lack terms: said before anything is printed.
+void WarnIfUnfinished(const search::OfflineIndex& index, std::FILE* err) {
+  if (!index.InStep())
+    std::fputs("Указатель для поиска ещё строится, поэтому найдено может быть не всё. Повторите команду, когда "
+               "программа его достроит.\n",
+               err);
+}
+
 }  // namespace
 
 int RunFind(const std::string& utf8Text, int limit, std::FILE* out, std::FILE* err) {
   std::optional<search::OfflineIndex> index = OpenIndex(err);
   if (!index) return 1;
+  WarnIfUnfinished(*index, err);
   for (const search::SearchHit& hit :
        index->Finder().Find(text::Utf8ToCp1251(utf8Text), static_cast<std::size_t>(limit)))
     Print(out, hit.headword + "\t" + hit.category + "\n");
@@ -50,6 +59,7 @@ int RunFind(const std::string& utf8Text, int limit, std::FILE* out, std::FILE* e
 int RunShow(const std::string& utf8Headword, std::FILE* out, std::FILE* err) {
   std::optional<search::OfflineIndex> index = OpenIndex(err);
   if (!index) return 1;
+  WarnIfUnfinished(*index, err);
   const std::vector<search::SearchHit> hits = index->Finder().SameHeadword(text::Utf8ToCp1251(utf8Headword));
   if (hits.empty()) {
     std::fputs(("Статья «" + utf8Headword + "» не найдена.\n").c_str(), err);

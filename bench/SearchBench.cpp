@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -82,6 +83,15 @@ std::vector<std::string> WordsToType(const store::Query& termList) {
   return words;
 }
 
+// The first screen of headwords of a listed category, one a line.
+std::string FirstHeadwords(const store::Query& termList) {
+  std::string lines;
+  const int column = termList.FieldIndex("EUPHEMIZM");
+  for (int row = 0; row < std::min(termList.RecordCount(), 30); ++row)
+    lines += std::string(termList.Text(row, column)) + "\n";
+  return lines;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -103,15 +113,24 @@ int main(int argc, char** argv) {
   try {
     core::Handbook handbook(folder);
     handbook.OpenDatabase();
-    // Today's program after the same work: the biggest category listed and a search run.
+    // Today's program after the same work: the biggest category listed and a search run, in a window
+    // that shows headwords (so that the fonts for Cyrillic text are loaded, as in the program).
     handbook.ListCategory(bench::kBiggestSection);
     browse::SearchTerms(handbook.IBQuery3, text::Utf8ToCp1251("мозг"));
     handbook.IBQuery3.Close();
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* field = new QLineEdit;
+    layout->addWidget(field);
+    layout->addWidget(new QLabel(QString::fromStdString(text::Cp1251ToUtf8(FirstHeadwords(handbook.TermList())))));
+    layout->addStretch();
+    window.resize(842, 672);
+    window.show();
+    QApplication::processEvents();
     malloc_trim(0);
     const double before = ResidentMib();
 
-    // The build: the program's thread from an empty cache, beside a bare fetch of every term's text
-    // (the 1 MB articles' first 30,000 characters: longer ones do not come inline).
+    // The build: the program's thread from an empty cache.
     bench::Timing build;
     const double cpuBefore = CpuMilliseconds();
     build.program = bench::MillisecondsOf([&] {
@@ -119,31 +138,9 @@ int main(int argc, char** argv) {
       if (!handbook.SearchIndex.WaitInStep(3600 * 1000)) throw std::runtime_error(handbook.SearchIndex.Failure());
     });
     const bench::Timing buildCpu{CpuMilliseconds() - cpuBefore, std::nullopt};
-    {
-      bench::BareAttachment bare(file.string());
-      build.reference = bench::MillisecondsOf([&] {
-        bench::BareFetch(bare.Get(), bare.Transaction(),
-                         "select EUPH_UID, EUPHEMIZM, ETIOLOGY, substring(DESCRIPTION from 1 for 30000), SECTION_UID "
-                         "from EUPHEMIZMS",
-                         true);
-      });
-    }
-    malloc_trim(0);
-    Report("search index built in the background, " + size, build, large ? "ms<=150000" : "ms<=15000",
-           "bare fetch of every term's text");
-    // On a shared machine the wall time is mostly the other work's; the process's CPU time is not.
-    Report("search index built in the background, CPU time, " + size, buildCpu, large ? "ms<=150000" : "ms<=15000");
 
     // Each keystroke: the suggestions found and painted.
-    QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    auto* field = new QLineEdit;
-    layout->addWidget(field);
-    layout->addStretch();
-    window.resize(842, 672);
     browse::SuggestionPopup popup(*field, window);
-    window.show();
-    QApplication::processEvents();
     std::vector<double> keystrokes;
     const std::vector<std::string> words = WordsToType(handbook.TermList());
     for (const std::string& word : words)
@@ -152,11 +149,26 @@ int main(int argc, char** argv) {
           keystrokes.push_back(bench::MillisecondsOf([&] {
             popup.ShowHits(handbook.SearchIndex.Find(word.substr(0, letters), 12));
             popup.repaint();
+            // The rows of the keystroke before, as the program's event loop deletes them.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
           }));
     malloc_trim(0);
     const double added = ResidentMib() - before;
-    std::vector<double> references;
+
+    // The references, after the memory is measured: a bare fetch of every term's text (the 1 MB
+    // articles' first 30,000 characters: longer ones do not come inline) and the result-list search.
     bench::BareAttachment bare(file.string());
+    build.reference = bench::MillisecondsOf([&] {
+      bench::BareFetch(bare.Get(), bare.Transaction(),
+                       "select EUPH_UID, EUPHEMIZM, ETIOLOGY, substring(DESCRIPTION from 1 for 30000), SECTION_UID "
+                       "from EUPHEMIZMS",
+                       true);
+    });
+    Report("search index built in the background, " + size, build, large ? "ms<=150000" : "ms<=15000",
+           "bare fetch of every term's text");
+    // On a shared machine the wall time is mostly the other work's; the process's CPU time is not.
+    Report("search index built in the background, CPU time, " + size, buildCpu, large ? "ms<=150000" : "ms<=15000");
+    std::vector<double> references;
     for (const std::string& word : words)
       if (word.size() >= 3)
         references.push_back(bench::MillisecondsOf(
@@ -164,8 +176,10 @@ int main(int argc, char** argv) {
     Report("suggestions of a keystroke, found and painted, 95th percentile, " + size,
            {Percentile95(keystrokes), bench::Median(references)}, large ? "ms<=100" : "ms<=30",
            "result-list search of the whole word, bare fetch");
-    ReportMib("resident memory the search index adds (biggest category listed and a search run before), " + size,
-              added, "mib<=30");
+    ReportMib(
+        "resident memory the search index adds (biggest category listed, a search run, the window shown before), " +
+            size,
+        added, "mib<=30");
     const double handbookMib = static_cast<double>(std::filesystem::file_size(file)) / (1 << 20);
     ReportMib("search index on disk (handbook file " + std::to_string(static_cast<int>(handbookMib)) + " MiB), " + size,
               FolderMib(search::IndexFolderFor(handbook.DatabaseFile())), "mib<=" + std::to_string(handbookMib));

@@ -11,8 +11,9 @@ namespace search {
 
 class WordForms;
 
-// `stems` are the UTF-8 stems of the words looked for; `lastWordStart`, normalised UTF-8, also
-// matches a word it begins (the word still being typed). Empty when nothing matches.
+// `stems` are the stems (WordForms) of the words looked for; `lastWordStart`, a normalised
+// Windows-1251 word, also matches a word it begins (the word still being typed). Empty when
+// nothing matches.
 Snippet ArticleSnippet(std::string_view articleText, const std::vector<std::string>& stems,
                        const std::string& lastWordStart, const WordForms& forms);
 // Whether `words` (normalised Windows-1251, the last maybe still being typed) stand in the article

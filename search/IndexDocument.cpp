@@ -1,6 +1,7 @@
 #include "search/IndexDocument.h"
 
 #include <charconv>
+#include <limits>
 
 #include "search/ArticleText.h"
 #include "search/SearchText.h"
@@ -11,6 +12,8 @@ namespace search {
 namespace {
 
 constexpr char kSeparator = '\x1f';
+constexpr Xapian::docid kHighestDocument = std::numeric_limits<Xapian::docid>::max();
+constexpr Xapian::docid kHighestKey = std::numeric_limits<std::int32_t>::max();
 
 std::int32_t Number(const std::string& digits) {
   std::int32_t value = 0;
@@ -26,14 +29,18 @@ void AddStems(Xapian::Document& document, const std::string& text, const char* p
 
 }  // namespace
 
-std::string KeyTerm(std::int32_t key) { return "Q" + std::to_string(key); }
+Xapian::docid DocumentOf(std::int32_t key) {
+  return key > 0 ? static_cast<Xapian::docid>(key)
+                 : kHighestDocument - static_cast<Xapian::docid>(-static_cast<std::int64_t>(key));
+}
+
+std::int32_t KeyOf(Xapian::docid document) {
+  return document <= kHighestKey ? static_cast<std::int32_t>(document)
+                                 : -static_cast<std::int32_t>(kHighestDocument - document);
+}
 
 std::string CutTerm(std::string term) {
-  if (term.size() <= kLongestTerm) return term;
-  // Never cut a UTF-8 character in two.
-  std::size_t end = kLongestTerm;
-  while (end > 0 && (static_cast<unsigned char>(term[end]) & 0xC0) == 0x80) --end;
-  term.resize(end);
+  if (term.size() > kLongestTerm) term.resize(kLongestTerm);
   return term;
 }
 
@@ -41,12 +48,8 @@ Xapian::Document MakeDocument(const store::TermRecord& term, const std::string& 
   IndexedTerm indexed{term.euphUid, text::TrimTrailingBlanks(term.euphemizm), text::TrimTrailingBlanks(term.etiology),
                       ArticleText(term.description), term.sectionUid};
   Xapian::Document document;
-  document.add_boolean_term(KeyTerm(term.euphUid));
   const std::string headword = NormalizeHeadword(indexed.headword);
-  const std::string headwordUtf8 = forms.Plain(headword);
-  document.add_boolean_term(CutTerm("H" + headwordUtf8));
-  for (std::size_t letters = 1; letters <= kFirstLettersTerms && letters <= headword.size(); ++letters)
-    document.add_boolean_term("F" + forms.Plain(headword.substr(0, letters)));
+  document.add_boolean_term(CutTerm("H" + headword));
   std::string stems;
   for (const TextWord& word : SplitWords(headword)) {
     document.add_term(CutTerm("W" + forms.Plain(word.text)));
@@ -57,8 +60,6 @@ Xapian::Document MakeDocument(const store::TermRecord& term, const std::string& 
   document.add_boolean_term(CutTerm("E" + stems));
   AddStems(document, indexed.origin, "O", forms);
   AddStems(document, indexed.text, "B", forms);
-  document.add_value(slot::kHeadword, headwordUtf8);
-  document.add_value(slot::kSection, std::to_string(term.sectionUid));
   document.add_value(slot::kVersion, version);
   document.set_data(std::to_string(term.euphUid) + kSeparator + std::to_string(term.sectionUid) + kSeparator +
                     indexed.headword + kSeparator + indexed.origin + kSeparator + indexed.text);
@@ -84,7 +85,7 @@ std::vector<std::string> SpellingWords(const IndexedTerm& term, const WordForms&
   // bigger and slower to build, and readers type headwords.
   for (const std::string* field : {&term.headword, &term.origin})
     for (const TextWord& word : SplitWords(*field))
-      if (word.text.size() >= 4) words.push_back(forms.Plain(word.text));
+      if (word.text.size() >= 4) words.push_back(forms.Spelling(word.text));
   return words;
 }
 

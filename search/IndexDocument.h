@@ -1,12 +1,12 @@
 #pragma once
 // One term of the handbook as a document of the index, and back.
 //
-// Terms (prefix + UTF-8): Q key; H the whole normalised headword; E the headword's word stems
-// joined by blanks; F the headword's first 1 to 3 letters; W and S each headword word and stem;
-// O origin stems; B article stems (no positions: a phrase is checked in the stored text). Values: the normalised headword
-// (for order and the prefix test), the section, the record version. The data holds headword,
-// origin, article text and section, Windows-1251, for snippets and for showing an article
-// without the handbook.
+// A document's number is the term's key (DocumentOf). Terms (prefix + normalised Windows-1251): H
+// the whole normalised headword; E the
+// headword's word stems joined by blanks; W and S each headword word and stem; O origin stems; B
+// article stems (no positions: a phrase is checked in the stored text). Value: the record version.
+// The data holds headword, origin, article text and section, Windows-1251, for snippets, for the
+// order of headwords and for showing an article without the handbook.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,16 +20,16 @@ namespace search {
 class WordForms;
 
 namespace slot {
-inline constexpr Xapian::valueno kHeadword = 0;
-inline constexpr Xapian::valueno kSection = 1;
 inline constexpr Xapian::valueno kVersion = 2;
 }  // namespace slot
 
-inline constexpr std::size_t kFirstLettersTerms = 3;
 // Xapian refuses terms above 245 bytes.
 inline constexpr std::size_t kLongestTerm = 240;
 
-std::string KeyTerm(std::int32_t key);
+// Keys (EUPH_UID) from 1 up number their documents as they are; 0 and below count down from the
+// top of the numbers. The lowest key, -2147483648, has no number: the sync reads keys above it.
+Xapian::docid DocumentOf(std::int32_t key);
+std::int32_t KeyOf(Xapian::docid document);
 std::string CutTerm(std::string term);
 
 struct IndexedTerm {

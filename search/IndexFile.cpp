@@ -6,6 +6,7 @@ namespace search {
 namespace {
 
 constexpr const char* kFormatKey = "format";
+constexpr const char* kInStepKey = "in-step";
 
 Xapian::WritableDatabase MakeAnew(const std::filesystem::path& folder) {
   std::error_code ignored;
@@ -19,6 +20,12 @@ Xapian::WritableDatabase MakeAnew(const std::filesystem::path& folder) {
 
 }  // namespace
 
+bool IndexInStep(const Xapian::Database& index) { return index.get_metadata(kInStepKey) == "1"; }
+
+void MarkIndexInStep(Xapian::WritableDatabase& index, bool inStep) {
+  if (IndexInStep(index) != inStep) index.set_metadata(kInStepKey, inStep ? "1" : "");
+}
+
 void CompactIndex(Xapian::WritableDatabase& index, const std::filesystem::path& folder) {
   index.commit();
   index.close();
@@ -27,7 +34,8 @@ void CompactIndex(Xapian::WritableDatabase& index, const std::filesystem::path& 
   std::error_code ignored;
   std::filesystem::remove_all(compact, ignored);
   std::filesystem::remove_all(old, ignored);
-  Xapian::Database(folder.string()).compact(compact.string());
+  // The documents keep their numbers: they are the terms' keys.
+  Xapian::Database(folder.string()).compact(compact.string(), Xapian::DBCOMPACT_NO_RENUMBER);
   std::filesystem::rename(folder, old);
   std::filesystem::rename(compact, folder);
   std::filesystem::remove_all(old, ignored);

@@ -9,6 +9,12 @@ namespace search {
 
 Xapian::WritableDatabase OpenIndexForWriting(const std::filesystem::path& folder);
 
+// Whether the last pass over the index ended: a build stopped halfway, or still running in another
+// process, leaves it unmarked, and it may then lack terms. MarkIndexInStep takes effect with the
+// next commit.
+bool IndexInStep(const Xapian::Database& index);
+void MarkIndexInStep(Xapian::WritableDatabase& index, bool inStep);
+
 // Terms changed in one pass past which the index is written anew tightly: a build leaves its
 // tables half full, and a compact copy takes about half the room on disk and in the cache.
 inline constexpr std::size_t kCompactAfter = 5000;

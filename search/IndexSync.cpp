@@ -5,6 +5,7 @@
 #include <string>
 
 #include "search/IndexDocument.h"
+#include "search/IndexFile.h"
 #include "store/Database.h"
 #include "store/Query.h"
 #include "store/Records.h"
@@ -35,10 +36,6 @@ std::int64_t ParseInteger(std::string_view digits) {
   return value;
 }
 
-std::string VersionValue(std::int32_t key, std::string_view version) {
-  return std::to_string(key) + ":" + std::string(version);
-}
-
 }  // namespace
 
 IndexSync::IndexSync(Xapian::WritableDatabase& index, const WordForms& forms, const std::atomic<bool>& stop)
@@ -49,29 +46,38 @@ void IndexSync::ThrowIfStopped() const {
 }
 
 std::size_t IndexSync::Run(store::Database& handbook) {
-  if (!loaded_) LoadIndexVersions();
+  // Read anew each pass rather than kept: at a million terms the list is 16 MiB.
+  const std::vector<KeyVersion> indexed = IndexVersions();
   std::vector<KeyVersion> current = ReadHandbookVersions(handbook);
   std::vector<std::int32_t> changed;
+  // Vanished terms, and the old documents of changed ones (their spelling words go with them).
   std::vector<std::int32_t> dropped;
-  auto known = indexed_.begin();
+  std::size_t stale = 0;
+  auto known = indexed.begin();
   for (const KeyVersion& row : current) {
-    while (known != indexed_.end() && known->first < row.first) dropped.push_back((known++)->first);
-    if (known != indexed_.end() && known->first == row.first) {
-      if (known->second != row.second) changed.push_back(row.first);
+    while (known != indexed.end() && known->first < row.first) dropped.push_back((known++)->first);
+    if (known != indexed.end() && known->first == row.first) {
+      if (known->second != row.second) {
+        changed.push_back(row.first);
+        dropped.push_back(row.first);
+        ++stale;
+      }
       ++known;
     } else {
       changed.push_back(row.first);
     }
   }
-  for (; known != indexed_.end(); ++known) dropped.push_back(known->first);
+  for (; known != indexed.end(); ++known) dropped.push_back(known->first);
 
+  // Until the pass ends, a reader of what it has written so far learns that terms may be missing.
+  if (!changed.empty() || !dropped.empty()) MarkIndexInStep(index_, false);
   CopySections(handbook);
   for (const std::int32_t key : dropped) Drop(key);
   Index(handbook, changed);
   if (handbook.InTransaction()) handbook.Commit();
+  MarkIndexInStep(index_, true);
   CommitNow();
-  indexed_ = std::move(current);
-  return changed.size() + dropped.size();
+  return changed.size() + dropped.size() - stale;
 }
 
 std::vector<IndexSync::KeyVersion> IndexSync::ReadHandbookVersions(store::Database& handbook) const {
@@ -91,18 +97,12 @@ std::vector<IndexSync::KeyVersion> IndexSync::ReadHandbookVersions(store::Databa
   return versions;
 }
 
-void IndexSync::LoadIndexVersions() {
-  indexed_.clear();
-  for (auto value = index_.valuestream_begin(slot::kVersion); value != index_.valuestream_end(slot::kVersion);
-       ++value) {
-    const std::string text = *value;
-    const std::size_t colon = text.find(':');
-    if (colon == std::string::npos) continue;
-    indexed_.emplace_back(static_cast<std::int32_t>(ParseInteger(text.substr(0, colon))),
-                          ParseInteger(std::string_view(text).substr(colon + 1)));
-  }
-  std::sort(indexed_.begin(), indexed_.end());
-  loaded_ = true;
+std::vector<IndexSync::KeyVersion> IndexSync::IndexVersions() const {
+  std::vector<KeyVersion> versions;
+  for (auto value = index_.valuestream_begin(slot::kVersion); value != index_.valuestream_end(slot::kVersion); ++value)
+    versions.emplace_back(KeyOf(value.get_docid()), ParseInteger(*value));
+  std::sort(versions.begin(), versions.end());
+  return versions;
 }
 
 void IndexSync::CopySections(store::Database& handbook) {
@@ -123,7 +123,7 @@ void IndexSync::Index(store::Database& handbook, const std::vector<std::int32_t>
   const auto indexRow = [&] {
     const store::TermRecord term = store::ReadTermRecord(rows);
     const std::string version(rows.FieldByName("RV").AsView());
-    Xapian::Document document = MakeDocument(term, VersionValue(term.euphUid, version), forms_);
+    Xapian::Document document = MakeDocument(term, version, forms_);
     Replace(document, term.euphUid);
   };
   if (changed.size() <= kLookUpAtMost) {
@@ -152,20 +152,20 @@ void IndexSync::Index(store::Database& handbook, const std::vector<std::int32_t>
 }
 
 void IndexSync::Replace(const Xapian::Document& document, std::int32_t key) {
-  const std::string keyTerm = KeyTerm(key);
-  if (index_.term_exists(keyTerm)) Drop(key);
-  index_.replace_document(keyTerm, document);
+  index_.replace_document(DocumentOf(key), document);
   for (const std::string& word : SpellingWords(ReadDocument(document), forms_)) index_.add_spelling(word);
   if (++pending_ >= kCommitEvery) CommitNow();
 }
 
 void IndexSync::Drop(std::int32_t key) {
-  const std::string keyTerm = KeyTerm(key);
-  const Xapian::PostingIterator posting = index_.postlist_begin(keyTerm);
-  if (posting == index_.postlist_end(keyTerm)) return;
-  const IndexedTerm old = ReadDocument(index_.get_document(*posting));
-  for (const std::string& word : SpellingWords(old, forms_)) index_.remove_spelling(word);
-  index_.delete_document(keyTerm);
+  Xapian::Document old;
+  try {
+    old = index_.get_document(DocumentOf(key));
+  } catch (const Xapian::DocNotFoundError&) {
+    return;
+  }
+  for (const std::string& word : SpellingWords(ReadDocument(old), forms_)) index_.remove_spelling(word);
+  index_.delete_document(DocumentOf(key));
   if (++pending_ >= kCommitEvery) CommitNow();
 }
 

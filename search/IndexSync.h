@@ -32,7 +32,7 @@ class IndexSync {
  private:
   using KeyVersion = std::pair<std::int32_t, std::int64_t>;
   std::vector<KeyVersion> ReadHandbookVersions(store::Database& handbook) const;
-  void LoadIndexVersions();
+  std::vector<KeyVersion> IndexVersions() const;
   void CopySections(store::Database& handbook);
   void Index(store::Database& handbook, const std::vector<std::int32_t>& changed);
   void Replace(const Xapian::Document& document, std::int32_t key);
@@ -43,8 +43,6 @@ class IndexSync {
   Xapian::WritableDatabase& index_;
   const WordForms& forms_;
   const std::atomic<bool>& stop_;
-  bool loaded_ = false;
-  std::vector<KeyVersion> indexed_;  // sorted by key
   std::size_t pending_ = 0;
 };
 

@@ -49,6 +49,7 @@ OfflineIndex::OfflineIndex(const std::filesystem::path& handbookFile, const std:
                : "Справочник открыт программой Корванд, а указатель для поиска ещё не готов. Подождите, пока "
                  "программа его построит, или закройте её, и повторите команду."));
   }
+  inStep_ = IndexInStep(index_);
   finder_ = std::make_unique<TermFinder>(index_, transliterator_.get());
 }
 

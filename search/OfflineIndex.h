@@ -28,13 +28,20 @@ class OfflineIndex {
   OfflineIndex(const std::filesystem::path& handbookFile, const std::filesystem::path& indexFolder,
                std::unique_ptr<text::TTransliterator> transliterator);
   ~OfflineIndex();
+  // The finder refers to the index held here.
+  OfflineIndex(const OfflineIndex&) = delete;
+  OfflineIndex& operator=(const OfflineIndex&) = delete;
 
   TermFinder& Finder() { return *finder_; }
+  // False when the index read is one a build has not finished (the running program's, while it
+  // builds it): hits may be missing.
+  bool InStep() const { return inStep_; }
 
  private:
   std::unique_ptr<text::TTransliterator> transliterator_;
   Xapian::Database index_;
   std::unique_ptr<TermFinder> finder_;
+  bool inStep_ = false;
 };
 
 }  // namespace search

@@ -23,6 +23,25 @@ bool SomeTermBegins(const Xapian::Database& index, const std::string& prefix) {
   return first != index.allterms_end(prefix);
 }
 
+// The index keeps a headword term cut to its first bytes; a text as long is compared in full.
+bool HeadwordTermCut(const std::string& headword) { return 1 + headword.size() > kLongestTerm; }
+std::string NormalHeadword(const Xapian::Document& document) { return NormalizeHeadword(ReadDocument(document).headword); }
+bool HasHeadword(const Xapian::Document& document, const std::string& headword) {
+  return !HeadwordTermCut(headword) || NormalHeadword(document) == headword;
+}
+
+// Orders hits by their normalised headwords: the H term of each (cut where a term ends), read from
+// its term list, which is shorter than its data.
+class HeadwordOrder : public Xapian::KeyMaker {
+ public:
+  std::string operator()(const Xapian::Document& document) const override {
+    Xapian::TermIterator term = document.termlist_begin();
+    term.skip_to("H");
+    if (term == document.termlist_end() || (*term)[0] != 'H') return {};
+    return (*term).substr(1);
+  }
+};
+
 std::size_t Letters(const std::string& utf8) {
   return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
@@ -44,14 +63,16 @@ std::vector<SearchHit> TermFinder::Find(std::string_view cp1251, std::size_t lim
   std::vector<Reading> mended;
   if (found.size() < limit)
     for (const std::string& variant : variants)
-      if (const std::string mendedVariant = Mended(variant); !mendedVariant.empty()) mended.push_back(Read(mendedVariant));
+      if (const std::string mendedVariant = Mended(variant); !mendedVariant.empty())
+        mended.push_back(Read(mendedVariant));
   Collect(mended, limit, found);
   // Last, each reading without the words that can find nothing: "аллергия на" as "аллергия",
   // "старческая дальнозоркость" as "дальнозоркость" when no article says "старческая".
   std::vector<Reading> relaxed;
   if (found.size() < limit)
     for (const std::string& variant : variants)
-      if (const std::string kept = WithoutLostWords(variant); !kept.empty()) relaxed.push_back(Read(kept));
+      if (const std::string kept = WithoutLostWords(variant, found.empty()); !kept.empty())
+        relaxed.push_back(Read(kept));
   Collect(relaxed, limit, found);
   // Still short: terms whose headword holds one of the words, those holding most of them first
   // ("инсульт головного мозга" finds "Инсульт", whose article does not say "головного").
@@ -64,7 +85,8 @@ std::vector<SearchHit> TermFinder::Find(std::string_view cp1251, std::size_t lim
     if (each.place == HitPlace::ArticlePhrase || each.place == HitPlace::ArticleWords) {
       std::vector<std::string> stems;
       for (const std::string& word : each.reading->words) stems.push_back(forms_.Stem(word));
-      hit.snippet = ArticleSnippet(ReadDocument(document).text, stems, forms_.Plain(each.reading->words.back()), forms_);
+      hit.snippet =
+          ArticleSnippet(ReadDocument(document).text, stems, forms_.Plain(each.reading->words.back()), forms_);
     }
     hits.push_back(std::move(hit));
   }
@@ -72,21 +94,23 @@ std::vector<SearchHit> TermFinder::Find(std::string_view cp1251, std::size_t lim
 }
 
 std::vector<SearchHit> TermFinder::SameHeadword(std::string_view cp1251) {
+  const std::string headword = NormalizeHeadword(cp1251);
   Xapian::Enquire enquire(index_);
-  enquire.set_query(Xapian::Query(CutTerm("H" + forms_.Plain(NormalizeHeadword(cp1251)))));
-  enquire.set_sort_by_value_then_relevance(slot::kHeadword, false);
+  // One headword: the index's own order.
+  enquire.set_query(Xapian::Query(CutTerm("H" + headword)));
   std::vector<SearchHit> hits;
   const Xapian::MSet matches = enquire.get_mset(0, index_.get_doccount());
   for (auto match = matches.begin(); match != matches.end(); ++match)
-    hits.push_back(MakeHit(match.get_document(), HitPlace::Headword));
+    if (HasHeadword(match.get_document(), headword)) hits.push_back(MakeHit(match.get_document(), HitPlace::Headword));
   return hits;
 }
 
 std::optional<IndexedTerm> TermFinder::StoredTerm(std::int32_t key) const {
-  const std::string keyTerm = KeyTerm(key);
-  const Xapian::PostingIterator posting = index_.postlist_begin(keyTerm);
-  if (posting == index_.postlist_end(keyTerm)) return std::nullopt;
-  return ReadDocument(index_.get_document(*posting));
+  try {
+    return ReadDocument(index_.get_document(DocumentOf(key)));
+  } catch (const Xapian::DocNotFoundError&) {
+    return std::nullopt;
+  }
 }
 
 TermFinder::Reading TermFinder::Read(const std::string& variant) const {
@@ -97,17 +121,22 @@ TermFinder::Reading TermFinder::Read(const std::string& variant) const {
 
 // Place by place, each reading in turn, until `limit` different terms are found.
 void TermFinder::Collect(const std::vector<Reading>& readings, std::size_t limit, std::vector<Found>& found) const {
-  for (const HitPlace place : {HitPlace::Headword, HitPlace::HeadwordForm, HitPlace::HeadwordStart,
-                               HitPlace::HeadwordWords, HitPlace::Origin, HitPlace::ArticlePhrase,
-                               HitPlace::ArticleWords}) {
+  for (const HitPlace place :
+       {HitPlace::Headword, HitPlace::HeadwordForm, HitPlace::HeadwordStart, HitPlace::HeadwordWords, HitPlace::Origin,
+        HitPlace::ArticlePhrase, HitPlace::ArticleWords}) {
     for (const Reading& reading : readings) {
       if (found.size() >= limit) return;
+      if (place == HitPlace::HeadwordStart) {
+        CollectHeadwordStarts(reading, limit, found);
+        continue;
+      }
       const std::optional<Xapian::Query> query = PlaceQuery(place, reading);
       if (!query) continue;
+      HeadwordOrder headwordOrder;
       Xapian::Enquire enquire(index_);
       enquire.set_query(*query);
-      // Headword places in the order of the headwords; text places by relevance.
-      if (place <= HitPlace::HeadwordStart) enquire.set_sort_by_value_then_relevance(slot::kHeadword, false);
+      // Forms of a headword in the order of the headwords; text places by relevance.
+      if (place == HitPlace::HeadwordForm) enquire.set_sort_by_key_then_relevance(&headwordOrder, false);
       // Those found already may come again: ask for as many more; a phrase is checked in the
       // stored text of the articles that hold all its words.
       const bool phrase = place == HitPlace::ArticlePhrase && reading.words.size() > 1;
@@ -116,6 +145,7 @@ void TermFinder::Collect(const std::vector<Reading>& readings, std::size_t limit
         const Xapian::docid document = *match;
         if (std::any_of(found.begin(), found.end(), [&](const Found& f) { return f.document == document; })) continue;
         if (phrase && !HasPhrase(ReadDocument(match.get_document()).text, reading.words, forms_)) continue;
+        if (place == HitPlace::Headword && !HasHeadword(match.get_document(), reading.headword)) continue;
         found.push_back({document, place, &reading});
       }
     }
@@ -153,30 +183,42 @@ void TermFinder::CollectAnyWords(const std::vector<Reading>& readings, std::size
   }
 }
 
+// The first `limit` terms whose headword begins with the reading, in the order of the headwords
+// (as the H terms are sorted); those found already are not taken again.
+void TermFinder::CollectHeadwordStarts(const Reading& reading, std::size_t limit, std::vector<Found>& found) const {
+  if (reading.headword.empty()) return;
+  const std::string prefix = "H" + reading.headword;
+  // A text longer than a term holds is looked for by its cut start, then checked in full.
+  const bool cut = HeadwordTermCut(reading.headword);
+  const std::string termPrefix = CutTerm(prefix);
+  std::size_t seen = 0;
+  for (auto term = index_.allterms_begin(termPrefix); term != index_.allterms_end(termPrefix); ++term) {
+    for (auto posting = index_.postlist_begin(*term); posting != index_.postlist_end(*term); ++posting) {
+      if (seen >= limit || found.size() >= limit) return;
+      const Xapian::docid document = *posting;
+      if (cut && !NormalHeadword(index_.get_document(document)).starts_with(reading.headword)) continue;
+      ++seen;
+      if (std::none_of(found.begin(), found.end(), [&](const Found& f) { return f.document == document; }))
+        found.push_back({document, HitPlace::HeadwordStart, &reading});
+    }
+  }
+}
+
 std::optional<Xapian::Query> TermFinder::PlaceQuery(HitPlace place, const Reading& reading) const {
   if (reading.headword.empty()) return std::nullopt;
-  const std::string headwordUtf8 = forms_.Plain(reading.headword);
   // Origins and articles are indexed without their words of one or two letters.
   std::vector<std::string> textWords;
   for (const std::string& word : reading.words)
     if (word.size() >= 3) textWords.push_back(word);
   switch (place) {
-    case HitPlace::Headword:
-      return Xapian::Query(CutTerm("H" + headwordUtf8));
+    case HitPlace::Headword: return Xapian::Query(CutTerm("H" + reading.headword));
     case HitPlace::HeadwordForm: {
       std::string stems;
       for (const std::string& word : reading.words) stems += (stems.empty() ? "" : " ") + forms_.Stem(word);
       if (stems.empty()) return std::nullopt;
       return Xapian::Query(CutTerm("E" + stems));
     }
-    case HitPlace::HeadwordStart: {
-      // The first letters' term narrows, the stored headword decides.
-      const std::string firstLetters =
-          "F" + forms_.Plain(reading.headword.substr(0, std::min(reading.headword.size(), kFirstLettersTerms)));
-      return Xapian::Query(
-          Xapian::Query::OP_FILTER, Xapian::Query(firstLetters),
-          Xapian::Query(Xapian::Query::OP_VALUE_RANGE, slot::kHeadword, headwordUtf8, headwordUtf8 + "\xff"));
-    }
+    case HitPlace::HeadwordStart: return std::nullopt;
     case HitPlace::HeadwordWords:
       if (reading.words.empty()) return std::nullopt;
       return WordsQuery(reading.words, "W", "S");
@@ -243,7 +285,7 @@ std::string TermFinder::Mended(const std::string& variant) const {
   for (std::size_t i = 0; i < words.size(); ++i) {
     std::string word = words[i].text;
     if (!Known(word, i + 1 == words.size())) {
-      const std::string suggestion = MendedWord(forms_.Plain(word));
+      const std::string suggestion = MendedWord(forms_.Spelling(word));
       if (!suggestion.empty()) {
         word = text::Utf8ToCp1251(suggestion);
         changed = true;
@@ -254,14 +296,17 @@ std::string TermFinder::Mended(const std::string& variant) const {
   return changed ? mended : std::string();
 }
 
-// The variant's words that the index knows, of three letters or more; empty when that leaves
-// all of them or none.
-std::string TermFinder::WithoutLostWords(const std::string& variant) const {
+// The variant's words that the index knows, of three letters or more (a shorter last one is kept
+// unless `nothingFound`); empty when that leaves all of them or none.
+std::string TermFinder::WithoutLostWords(const std::string& variant, bool nothingFound) const {
   const std::vector<TextWord> words = SplitWords(NormalizeHeadword(variant));
   std::string kept;
   std::size_t keptWords = 0;
   for (std::size_t i = 0; i < words.size(); ++i) {
-    if (words[i].text.size() < 3 || !Known(words[i].text, i + 1 == words.size())) continue;
+    const bool last = i + 1 == words.size();
+    // A short last word may be a word still being typed; it goes only when nothing was found.
+    const bool shortWord = words[i].text.size() < 3 && (!last || nothingFound);
+    if (shortWord || !Known(words[i].text, last)) continue;
     kept += (kept.empty() ? "" : " ") + words[i].text;
     ++keptWords;
   }

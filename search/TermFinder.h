@@ -51,11 +51,12 @@ class TermFinder {
   };
   void Collect(const std::vector<Reading>& readings, std::size_t limit, std::vector<Found>& found) const;
   void CollectAnyWords(const std::vector<Reading>& readings, std::size_t limit, std::vector<Found>& found) const;
+  void CollectHeadwordStarts(const Reading& reading, std::size_t limit, std::vector<Found>& found) const;
   std::optional<Xapian::Query> PlaceQuery(HitPlace place, const Reading& reading) const;
   Xapian::Query WordsQuery(const std::vector<std::string>& words, const char* plainPrefix,
                            const char* stemPrefix) const;
   Reading Read(const std::string& variant) const;
-  std::string WithoutLostWords(const std::string& variant) const;
+  std::string WithoutLostWords(const std::string& variant, bool nothingFound) const;
   std::string Mended(const std::string& variant) const;
   bool Known(const std::string& word, bool last) const;
   SearchHit MakeHit(const Xapian::Document& document, HitPlace place) const;

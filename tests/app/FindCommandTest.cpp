@@ -8,10 +8,15 @@
 #include <string>
 #include <vector>
 
+#include <xapian.h>
+
 #include "app/CommandLine.h"
+#include "search/IndexFile.h"
+#include "search/IndexLocation.h"
 #include "store/Database.h"
 #include "tests/support/HandbookDatabase.h"
 #include "tests/support/Processes.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -120,6 +125,44 @@ TEST_F(FindCommand, WhileAnotherProcessHoldsTheHandbookTheIndexAnswersOrItIsSaid
   const CommandRun late = Korvand("--find отёк --limit 1");
   EXPECT_EQ(late.exitCode, 0) << late.err;
   EXPECT_EQ(late.out, "Отек\tОбщие термины\n");
+}
+
+// A first build stopped halfway leaves an index with only some of the terms. Read while the
+// running program holds the handbook, its hits come with a warning; once the handbook is free the
+// command finishes the build first.
+TEST_F(FindCommand, AnUnfinishedIndexIsReadWithAWarningOrFinishedFirst) {
+  const std::string warning = "Указатель для поиска ещё строится";
+  ASSERT_EQ(Korvand("--find отёк").exitCode, 0);
+  {
+    store::Database held;
+    held.Open(Handbook().string());
+    const CommandRun finished = Korvand("--find отёк --limit 1");
+    EXPECT_EQ(finished.out, "Отек\tОбщие термины\n");
+    EXPECT_EQ(finished.err.find(warning), std::string::npos) << finished.err;
+  }
+  {
+    testing_support::ScopedEnvironment environment;
+    environment.Set("XDG_CACHE_HOME", (dir_.path() / "cache").string());
+    // What a build stopped early leaves: all but the first term missing, the pass not marked ended.
+    Xapian::WritableDatabase index(search::IndexFolderFor(Handbook()).string());
+    std::vector<Xapian::docid> documents(index.postlist_begin(""), index.postlist_end(""));
+    for (std::size_t i = 1; i < documents.size(); ++i) index.delete_document(documents[i]);
+    search::MarkIndexInStep(index, false);
+    index.commit();
+  }
+  {
+    store::Database held;
+    held.Open(Handbook().string());
+    const CommandRun partial = Korvand("--find отёк");
+    EXPECT_EQ(partial.exitCode, 0) << partial.err;
+    EXPECT_NE(partial.err.find(warning), std::string::npos) << partial.err;
+    const CommandRun show = Korvand("--show Гастрит");
+    EXPECT_NE(show.err.find(warning), std::string::npos) << show.err;
+  }
+  const CommandRun whole = Korvand("--find отёк --limit 1");
+  EXPECT_EQ(whole.exitCode, 0) << whole.err;
+  EXPECT_EQ(whole.err, "");
+  EXPECT_EQ(whole.out, "Отек\tОбщие термины\n");
 }
 
 }  // namespace

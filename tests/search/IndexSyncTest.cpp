@@ -3,12 +3,17 @@
 // damaged or of another format is built anew.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <fstream>
 
 #include <xapian.h>
 
+#include "search/IndexDocument.h"
 #include "search/IndexFile.h"
 #include "search/IndexLocation.h"
+#include "search/IndexSync.h"
+#include "search/WordForms.h"
 #include "store/Database.h"
 #include "store/SqlExecutor.h"
 #include "text/Cp1251.h"
@@ -102,6 +107,77 @@ TEST_F(IndexSync, DamagedOrOutdatedIndexIsBuiltAnew) {
     writable.commit();
   }
   EXPECT_EQ(SyncOnce(handbook, index), 3u);
+}
+
+TEST_F(IndexSync, OnlyAPassThatEndedMarksTheIndexInStep) {
+  {
+    store::Database attached;
+    attached.Open(handbook.string());
+    Xapian::WritableDatabase writable = search::OpenIndexForWriting(index);
+    const search::WordForms forms;
+    const std::atomic<bool> stopped{true};
+    EXPECT_THROW(search::IndexSync(writable, forms, stopped).Run(attached), search::IndexSync::Stopped);
+    writable.commit();
+  }
+  EXPECT_FALSE(search::IndexInStep(Xapian::Database(index.string())));
+  SyncOnce(handbook, index);
+  EXPECT_TRUE(search::IndexInStep(Xapian::Database(index.string())));
+}
+
+// A term's document is numbered by its key; keys of 0 and below (a row written with isql-fb) too.
+TEST(IndexDocumentNumber, EveryKeyTheSyncReadsHasANumberOfItsOwn) {
+  const std::int32_t keys[] = {1, 2, 100000, 2147483647, 0, -1, -5, -2147483647};
+  std::vector<Xapian::docid> numbers;
+  for (const std::int32_t key : keys) {
+    const Xapian::docid number = search::DocumentOf(key);
+    EXPECT_NE(number, 0u) << key;
+    EXPECT_EQ(search::KeyOf(number), key) << key;
+    numbers.push_back(number);
+  }
+  std::sort(numbers.begin(), numbers.end());
+  EXPECT_EQ(std::adjacent_find(numbers.begin(), numbers.end()), numbers.end());
+}
+
+TEST_F(IndexSync, TermsWithKeysOfZeroAndBelowAreIndexedChangedAndDropped) {
+  Execute(handbook, R"(insert into EUPHEMIZMS (EUPH_UID, EUPHEMIZM, ETIOLOGY, DESCRIPTION, SECTION_UID) values (0, "Катаракта", "", "", 0))");
+  Execute(handbook, R"(insert into EUPHEMIZMS (EUPH_UID, EUPHEMIZM, ETIOLOGY, DESCRIPTION, SECTION_UID) values (-7, "Глаукома", "", "", 0))");
+  EXPECT_EQ(SyncOnce(handbook, index), 5u);
+  EXPECT_EQ(Find(index, "катаракта").at(0).key, 0);
+  EXPECT_EQ(Find(index, "глаукома").at(0).key, -7);
+  Execute(handbook, R"(update EUPHEMIZMS set EUPHEMIZM = "Глаукома вторичная" where EUPH_UID = -7)");
+  Execute(handbook, R"(delete from EUPHEMIZMS where EUPH_UID = 0)");
+  EXPECT_EQ(SyncOnce(handbook, index), 2u);
+  EXPECT_TRUE(Find(index, "катаракта").empty());
+  EXPECT_EQ(Headwords(Find(index, "глаукома")), Words{"Глаукома вторичная"});
+  EXPECT_EQ(SyncOnce(handbook, index), 0u);
+}
+
+TEST_F(IndexSync, ACompactedIndexKeepsItsTermsUnderTheirKeys) {
+  Execute(handbook, R"(delete from EUPHEMIZMS where EUPH_UID = 1)");
+  SyncOnce(handbook, index);
+  {
+    Xapian::WritableDatabase writable = search::OpenIndexForWriting(index);
+    search::CompactIndex(writable, index);
+  }
+  EXPECT_EQ(Find(index, "отек").at(0).key, 2);
+  EXPECT_EQ(SyncOnce(handbook, index), 0u);
+}
+
+// The index keeps at most 240 bytes of a headword as a term: two long headwords alike that far
+// are told apart by the whole typed text.
+TEST_F(IndexSync, LongHeadwordsAlikeInTheirFirst240LettersAreToldApartByTheTypedText) {
+  std::string common;  // 230 letters and blanks
+  for (int i = 0; i < 10; ++i) common += "очень длинное название ";
+  Execute(handbook, "insert into EUPHEMIZMS (EUPHEMIZM, ETIOLOGY, DESCRIPTION, SECTION_UID) values (\"" + common +
+                        "синдрома альфа\", \"\", \"\", 0)");
+  Execute(handbook, "insert into EUPHEMIZMS (EUPHEMIZM, ETIOLOGY, DESCRIPTION, SECTION_UID) values (\"" + common +
+                        "синдрома бета\", \"\", \"\", 0)");
+  SyncOnce(handbook, index);
+  const auto hits = Find(index, common + "синдрома б");
+  ASSERT_FALSE(hits.empty());
+  EXPECT_EQ(Headwords({hits[0]}), Words{common + "синдрома бета"});
+  EXPECT_EQ(hits[0].place, search::HitPlace::HeadwordStart);
+  for (std::size_t i = 1; i < hits.size(); ++i) EXPECT_NE(hits[i].place, search::HitPlace::HeadwordStart);
 }
 
 TEST(IndexLocation, OneFolderPerHandbookFileInTheCacheFolder) {

@@ -120,7 +120,7 @@ TEST(SearchText, SnippetCutsAtWordsAndMarksThePhrase) {
   EXPECT_EQ(utf8(snippet.text).rfind("…", 0), 0u) << utf8(snippet.text);
   EXPECT_LT(snippet.text.size(), article.size());
   // A word still being typed matches the words it begins.
-  const search::Snippet partial = search::ArticleSnippet(article, {}, "хруст", forms);
+  const search::Snippet partial = search::ArticleSnippet(article, {}, ansi("хруст"), forms);
   EXPECT_EQ(utf8(partial.text.substr(partial.markStart, partial.markLength)), "хрусталика");
   EXPECT_TRUE(search::ArticleSnippet(article, {forms.Stem(ansi("катаракта"))}, "", forms).text.empty());
 }

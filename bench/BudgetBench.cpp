@@ -267,11 +267,8 @@ int main(int argc, char** argv) {
   const std::optional<bench::BudgetArguments> arguments =
       bench::ReadBudgetArguments(argc, argv, "handbook_budget_bench");
   if (!arguments) return 2;
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication application(argc, argv);
-  const std::filesystem::path file = arguments->file;
-  const int terms = arguments->terms;
-  const int repetitions = arguments->repetitions;
+  const auto& [file, terms, repetitions] = *arguments;
   const std::string folder = ProgramFolderFor(file);
   int status = 0;
   try {

@@ -32,6 +32,8 @@ inline std::optional<BudgetArguments> ReadBudgetArguments(int argc, char** argv,
     std::fprintf(stderr, "usage: %s <handbook> <terms> [repetitions]\n", program);
     return std::nullopt;
   }
+  // Measured without a display, unless one is asked for.
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
   return BudgetArguments{argv[1], std::atoi(argv[2]), argc > 3 ? std::atoi(argv[3]) : 5};
 }
 

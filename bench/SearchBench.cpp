@@ -98,11 +98,8 @@ int main(int argc, char** argv) {
   const std::optional<bench::BudgetArguments> arguments =
       bench::ReadBudgetArguments(argc, argv, "handbook_search_bench");
   if (!arguments) return 2;
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication application(argc, argv);
-  const std::filesystem::path file = arguments->file;
-  const int terms = arguments->terms;
-  const int repetitions = arguments->repetitions;
+  const auto& [file, terms, repetitions] = *arguments;
   const bool large = terms >= 1000000;
   const std::string size = bench::Size(terms);
   const std::string folder = bench::ProgramFolderFor(file);

@@ -5,6 +5,7 @@
 
 #include "search/ArticleText.h"
 #include "search/SearchText.h"
+#include "search/TextPacking.h"
 #include "search/WordForms.h"
 #include "text/KorStrUtils.h"
 
@@ -44,9 +45,12 @@ std::string CutTerm(std::string term) {
   return term;
 }
 
-Xapian::Document MakeDocument(const store::TermRecord& term, const std::string& version, const WordForms& forms) {
-  IndexedTerm indexed{term.euphUid, text::TrimTrailingBlanks(term.euphemizm), text::TrimTrailingBlanks(term.etiology),
-                      ArticleText(term.description), term.sectionUid};
+IndexedTerm IndexedTermOf(const store::TermRecord& term) {
+  return {term.euphUid, text::TrimTrailingBlanks(term.euphemizm), text::TrimTrailingBlanks(term.etiology),
+          ArticleText(term.description), term.sectionUid};
+}
+
+Xapian::Document MakeDocument(const IndexedTerm& indexed, const std::string& version, const WordForms& forms) {
   Xapian::Document document;
   const std::string headword = NormalizeHeadword(indexed.headword);
   document.add_boolean_term(CutTerm("H" + headword));
@@ -61,22 +65,23 @@ Xapian::Document MakeDocument(const store::TermRecord& term, const std::string& 
   AddStems(document, indexed.origin, "O", forms);
   AddStems(document, indexed.text, "B", forms);
   document.add_value(slot::kVersion, version);
-  document.set_data(std::to_string(term.euphUid) + kSeparator + std::to_string(term.sectionUid) + kSeparator +
-                    indexed.headword + kSeparator + indexed.origin + kSeparator + indexed.text);
+  document.set_data(PackText(std::to_string(indexed.section) + kSeparator + indexed.headword + kSeparator +
+                             indexed.origin + kSeparator + indexed.text));
   return document;
 }
 
 IndexedTerm ReadDocument(const Xapian::Document& document) {
-  const std::string data = document.get_data();
-  std::string parts[5];
+  const std::string data = UnpackText(document.get_data());
+  std::string parts[4];
   std::size_t at = 0;
-  for (int i = 0; i < 5; ++i) {
-    const std::size_t end = i == 4 ? data.size() : data.find(kSeparator, at);
+  for (int i = 0; i < 4; ++i) {
+    const std::size_t end = i == 3 ? data.size() : data.find(kSeparator, at);
     if (end == std::string::npos) break;
     parts[i] = data.substr(at, end - at);
     at = end + 1;
   }
-  return {Number(parts[0]), parts[2], parts[3], parts[4], Number(parts[1])};
+  // The document's number is the key.
+  return {KeyOf(document.get_docid()), parts[1], parts[2], parts[3], Number(parts[0])};
 }
 
 std::vector<std::string> SpellingWords(const IndexedTerm& term, const WordForms& forms) {

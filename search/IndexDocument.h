@@ -5,8 +5,8 @@
 // the whole normalised headword; E the
 // headword's word stems joined by blanks; W and S each headword word and stem; O origin stems; B
 // article stems (no positions: a phrase is checked in the stored text). Value: the record version.
-// The data holds headword, origin, article text and section, Windows-1251, for snippets, for the
-// order of headwords and for showing an article without the handbook.
+// The data holds section, headword, origin and article text, Windows-1251, deflated (TextPacking),
+// for snippets and for showing an article without the handbook.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -40,8 +40,10 @@ struct IndexedTerm {
   std::int32_t section = 0;
 };
 
+// The row as the index reads it: trailing blanks gone, the article's HTML reduced to its text.
+IndexedTerm IndexedTermOf(const store::TermRecord& term);
 // `version` is the row's record version when it was read.
-Xapian::Document MakeDocument(const store::TermRecord& term, const std::string& version, const WordForms& forms);
+Xapian::Document MakeDocument(const IndexedTerm& indexed, const std::string& version, const WordForms& forms);
 IndexedTerm ReadDocument(const Xapian::Document& document);
 // The words a document gave the spelling data (UTF-8).
 std::vector<std::string> SpellingWords(const IndexedTerm& term, const WordForms& forms);

@@ -121,10 +121,9 @@ void IndexSync::Index(store::Database& handbook, const std::vector<std::int32_t>
   store::Query rows(handbook);
   rows.SetBlobsWithRows(true);
   const auto indexRow = [&] {
-    const store::TermRecord term = store::ReadTermRecord(rows);
+    const IndexedTerm term = IndexedTermOf(store::ReadTermRecord(rows));
     const std::string version(rows.FieldByName("RV").AsView());
-    Xapian::Document document = MakeDocument(term, version, forms_);
-    Replace(document, term.euphUid);
+    Replace(MakeDocument(term, version, forms_), term);
   };
   if (changed.size() <= kLookUpAtMost) {
     rows.SetSQL(kOneTerm);
@@ -151,9 +150,9 @@ void IndexSync::Index(store::Database& handbook, const std::vector<std::int32_t>
   }
 }
 
-void IndexSync::Replace(const Xapian::Document& document, std::int32_t key) {
-  index_.replace_document(DocumentOf(key), document);
-  for (const std::string& word : SpellingWords(ReadDocument(document), forms_)) index_.add_spelling(word);
+void IndexSync::Replace(const Xapian::Document& document, const IndexedTerm& term) {
+  index_.replace_document(DocumentOf(term.key), document);
+  for (const std::string& word : SpellingWords(term, forms_)) index_.add_spelling(word);
   if (++pending_ >= kCommitEvery) CommitNow();
 }
 

@@ -11,6 +11,8 @@
 
 #include <xapian.h>
 
+#include "search/IndexDocument.h"
+
 namespace store {
 class Database;
 }
@@ -35,7 +37,7 @@ class IndexSync {
   std::vector<KeyVersion> IndexVersions() const;
   void CopySections(store::Database& handbook);
   void Index(store::Database& handbook, const std::vector<std::int32_t>& changed);
-  void Replace(const Xapian::Document& document, std::int32_t key);
+  void Replace(const Xapian::Document& document, const IndexedTerm& term);
   void Drop(std::int32_t key);
   void CommitNow();
   void ThrowIfStopped() const;

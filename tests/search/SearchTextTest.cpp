@@ -2,6 +2,7 @@
 // the ways a text may have been meant, and the snippet around a match.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "search/KeyboardLayout.h"
 #include "search/LatinMedicalReading.h"
 #include "search/SearchText.h"
+#include "search/TextPacking.h"
 #include "search/TypingVariants.h"
 #include "search/WordForms.h"
 #include "tests/support/Ansi.h"
@@ -97,6 +99,20 @@ TEST(SearchText, LatinMedicalNamesAreReadAsRussianMedicineBorrowsThem) {
       {"cataracta", "катаракта"},     {"situs inversus", "ситус инверс"}, {"Гастрит", "гастрит"},
   };
   for (const Case& c : cases) EXPECT_EQ(utf8(search::LatinMedicalReading(ansi(c.latin))), c.russian) << c.latin;
+}
+
+TEST(SearchText, StoredTextsComeBackAsTheyWentInAndAnArticleShrinksAgainstTheDictionary) {
+  std::string large;
+  for (int i = 0; i < 40000; ++i) large += ansi("Воспаление слизистой оболочки желудка. ");
+  std::string everyByte;
+  for (int i = 0; i < 256; ++i) everyByte += static_cast<char>(i);
+  for (const std::string& text : {std::string(), ansi("3\x1fГастрит\x1fгреч. gaster\x1f"), everyByte, large})
+    EXPECT_EQ(search::UnpackText(search::PackText(text)), text) << text.size();
+  const std::string article = ansi(
+      "Воспаление слизистой оболочки желудка. Различают острый и хронический гастрит; частая причина "
+      "хронического – бактерия Helicobacter pylori. Проявляется болью в верхней части живота, тошнотой.");
+  EXPECT_LT(search::PackText(article).size(), article.size() * 3 / 4);
+  EXPECT_THROW(search::UnpackText("not a packed text"), std::runtime_error);
 }
 
 TEST(SearchText, RussianWordsMeetTheirFormsLatinWordsStayAsTheyAre) {

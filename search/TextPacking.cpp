@@ -1,0 +1,81 @@
+#include "search/TextPacking.h"
+
+#include <zlib.h>
+
+#include <stdexcept>
+
+namespace search {
+namespace {
+
+#include "TextDictionary.inc"
+
+const Bytef* Dictionary() { return reinterpret_cast<const Bytef*>(kTextDictionary); }
+constexpr uInt kDictionarySize = sizeof(kTextDictionary) - 1;
+// Raw deflate: the index needs no header or checksum of its own. A window of 8 KB holds the
+// dictionary, and a small stream is cheap to copy for each text.
+constexpr int kWindowBits = -13;
+constexpr int kMemoryLevel = 6;
+static_assert(sizeof(kTextDictionary) - 1 <= (1u << 13), "the dictionary must fit the window");
+
+// A stream that has taken the dictionary in, one per thread: taking it in costs far more than
+// deflating a short article, and a copy of the prepared stream costs less.
+class PreparedStream {
+ public:
+  PreparedStream() {
+    if (deflateInit2(&stream_, Z_DEFAULT_COMPRESSION, Z_DEFLATED, kWindowBits, kMemoryLevel, Z_DEFAULT_STRATEGY) != Z_OK)
+      throw std::runtime_error("deflateInit2");
+    deflateSetDictionary(&stream_, Dictionary(), kDictionarySize);
+  }
+  ~PreparedStream() { deflateEnd(&stream_); }
+  PreparedStream(const PreparedStream&) = delete;
+  PreparedStream& operator=(const PreparedStream&) = delete;
+
+  void CopyTo(z_stream& fresh) {
+    if (deflateCopy(&fresh, &stream_) != Z_OK) throw std::runtime_error("deflateCopy");
+  }
+
+ private:
+  z_stream stream_{};
+};
+
+}  // namespace
+
+std::string PackText(std::string_view text) {
+  thread_local PreparedStream prepared;
+  z_stream stream{};
+  prepared.CopyTo(stream);
+  std::string packed(deflateBound(&stream, static_cast<uLong>(text.size())) + 16, '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+  stream.avail_in = static_cast<uInt>(text.size());
+  stream.next_out = reinterpret_cast<Bytef*>(packed.data());
+  stream.avail_out = static_cast<uInt>(packed.size());
+  const int result = deflate(&stream, Z_FINISH);
+  packed.resize(stream.total_out);
+  deflateEnd(&stream);
+  if (result != Z_STREAM_END) throw std::runtime_error("deflate");
+  return packed;
+}
+
+std::string UnpackText(std::string_view packed) {
+  z_stream stream{};
+  if (inflateInit2(&stream, kWindowBits) != Z_OK) throw std::runtime_error("inflateInit2");
+  // A raw stream takes its dictionary before the first byte.
+  inflateSetDictionary(&stream, Dictionary(), kDictionarySize);
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
+  stream.avail_in = static_cast<uInt>(packed.size());
+  std::string text;
+  char buffer[16384];
+  int result = Z_OK;
+  while (result == Z_OK) {
+    stream.next_out = reinterpret_cast<Bytef*>(buffer);
+    stream.avail_out = sizeof buffer;
+    result = inflate(&stream, Z_NO_FLUSH);
+    text.append(buffer, sizeof buffer - stream.avail_out);
+    if (result == Z_BUF_ERROR && stream.avail_in == 0) break;
+  }
+  inflateEnd(&stream);
+  if (result != Z_STREAM_END) throw std::runtime_error("the index holds a text it cannot unpack");
+  return text;
+}
+
+}  // namespace search

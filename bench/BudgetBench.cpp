@@ -172,7 +172,7 @@ void MeasureBrowsing(core::Handbook& handbook, bench::BareAttachment& bare, int 
       [&] { handbook.ListCategory(bench::kBiggestSection); });
   Require(handbook.TermList().RecNo() > 0, "the jump went nowhere");
   Report("alphabet jump with repaint, biggest category, right after listing, " + Size(terms), early,
-         large ? "ms<=1000" : "ms<=100");
+         "ms<=50");
 }
 
 void MeasureCard(core::Handbook& handbook, int terms, int repetitions) {

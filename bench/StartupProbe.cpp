@@ -1,16 +1,20 @@
 // One start of the program (or of its reference) for bench/run, which passes the moment it
 // launched the process (CLOCK_MONOTONIC nanoseconds) in KORVAND_BENCH_LAUNCH_NS:
-//   handbook_startup_probe program <program folder> [browse]
+//   handbook_startup_probe program <program folder> [browse|index]
 //     starts as the program does and prints the milliseconds from launch to the first painted
-//     term list; with "browse", then lists the biggest category and searches "мозг", and prints
-//     the peak resident memory;
+//     term list; with "browse", then lists the biggest category, searches "мозг", waits for the
+//     search index to be in step and asks it for suggestions, and prints the peak resident
+//     memory; with "index", waits until the search index (built from nothing when the cache
+//     folder is new) is in step and prints the peak resident memory then;
 //   handbook_startup_probe reference <program folder>
 //     a minimal Qt Widgets program: attaches to the same database and shows one window.
 // With KORVAND_BENCH_STEPS set, the program's way also tells when it begins and ends making the
 // main window (on standard error).
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QListWidget>
+#include <QThread>
 #include <QTimer>
 
 #include <time.h>
@@ -68,7 +72,20 @@ class FirstPaint : public QObject {
   bool done_ = false;
 };
 
-int Program(int argc, char** argv, const std::string& folder, bool browse) {
+// Runs the event loop until the search index has ended its first pass (it starts after the first
+// paint); false after ten minutes.
+bool WaitForTheSearchIndex(core::Handbook& handbook) {
+  QElapsedTimer waited;
+  waited.start();
+  while (!handbook.SearchIndex.Ready() && !waited.hasExpired(600000)) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QThread::msleep(20);
+  }
+  return handbook.SearchIndex.Ready();
+}
+
+int Program(int argc, char** argv, const std::string& folder, const std::string& then) {
+  const bool browse = then == "browse";
   core::Handbook handbook(folder);
   app::HandbookApplication application(argc, argv);
   app::QtMessageBoxes boxes;
@@ -92,13 +109,21 @@ int Program(int argc, char** argv, const std::string& folder, bool browse) {
         QListWidget hits;
         browse::SearchTerms(handbook.IBQuery3, text::Utf8ToCp1251("мозг"));
         std::printf("biggest %d hits %d\n", handbook.TermList().RecordCount(), browse::ListSearchHits(handbook.IBQuery3, hits));
+        if (!WaitForTheSearchIndex(handbook)) status = 1;
+        for (const char* typed : {"гастрит", "мозг", "ufcnhbn", "помутнение хрусталика"})
+          handbook.SearchIndex.Find(text::Utf8ToCp1251(typed), 12);
         std::printf("peak_rss_kib %ld\n", PeakResidentKib());
+      }
+      if (then == "index") {
+        if (!WaitForTheSearchIndex(handbook)) status = 1;
+        std::printf("index_build_peak_kib %ld\n", PeakResidentKib());
       }
       std::fflush(stdout);
       QCoreApplication::quit();
     });
     form1.show();
-    status = application.exec();
+    const int exited = application.exec();
+    if (status == 0) status = exited;
   }
   handbook.CloseDatabase();
   text::FinalizeTextUtilities();
@@ -127,12 +152,12 @@ int Reference(int argc, char** argv, const std::string& folder) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fputs("usage: handbook_startup_probe program|reference <program folder> [browse]\n", stderr);
+    std::fputs("usage: handbook_startup_probe program|reference <program folder> [browse|index]\n", stderr);
     return 2;
   }
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   const std::string mode = argv[1];
   const std::string folder = argv[2];
-  const bool browse = argc > 3 && std::string(argv[3]) == "browse";
-  return mode == "program" ? Program(argc, argv, folder, browse) : Reference(argc, argv, folder);
+  const std::string then = argc > 3 ? argv[3] : "";
+  return mode == "program" ? Program(argc, argv, folder, then) : Reference(argc, argv, folder);
 }

@@ -52,6 +52,9 @@ def probe(bin_dir, mode, folder, env, *extra):
 
 def startup_rows(bin_dir, handbook, terms, repetitions, env, base):
     folder = program_folder(handbook, base)
+    # The stated state: the search index present and in step (built here from nothing, the peak
+    # of that build a row of its own), nothing kept from the reader's desk.
+    built = probe(bin_dir, "program", folder, env, "index")
     ours, theirs = [], []
     for _ in range(repetitions):
         ours.append(probe(bin_dir, "program", folder, env)["startup_ms"])
@@ -65,14 +68,11 @@ def startup_rows(bin_dir, handbook, terms, repetitions, env, base):
         {"operation": f"peak memory after start-up, {size}", "mib": memory["startup_peak_kib"] / 1024,
          "goal": "mib<=150"},
         {"operation": f"peak memory: start-up, biggest category ({int(memory['biggest'])} rows), "
-                      f"search of {int(memory['hits'])} hits, {size}",
+                      f"search of {int(memory['hits'])} hits, suggestions from the search index, {size}",
          "mib": memory["peak_rss_kib"] / 1024, "goal": "mib<=150"},
     ]
-    # The search index, once the program has one, adds a row for the peak while it is built
-    # ("index_build_peak_kib" from the probe).
-    if "index_build_peak_kib" in memory:
-        rows.append({"operation": f"peak memory while the search index is built, {size}",
-                     "mib": memory["index_build_peak_kib"] / 1024, "goal": "mib<=150"})
+    rows.append({"operation": f"peak memory while the search index is built from nothing, {size}",
+                 "mib": built["index_build_peak_kib"] / 1024, "goal": "mib<=150"})
     return rows
 
 

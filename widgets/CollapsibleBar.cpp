@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "widgets/BarColours.h"
+#include "widgets/CollapsibleBarBody.h"
 #include "widgets/CollapsibleBarHeader.h"
 #include "widgets/CollapsibleBarItem.h"
 #include "widgets/CollapsibleBarItemArea.h"
@@ -16,19 +17,13 @@
 namespace widgets {
 
 CollapsibleBar::CollapsibleBar(const QString& caption, QWidget* parent)
-    : QWidget(parent), caption_(caption), header_(new CollapsibleBarHeader(this)), content_(new QWidget(this)) {
+    : QWidget(parent), caption_(caption), header_(new CollapsibleBarHeader(this)), content_(new CollapsibleBarBody(this)) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->addWidget(header_);
   layout->addWidget(content_);
 
-  // The body sits on the tooltip background inside a thin frame in the header's colour.
-  content_->setObjectName("CollapsibleBarBody");
-  content_->setAttribute(Qt::WA_StyledBackground);
-  content_->setStyleSheet(QStringLiteral("#CollapsibleBarBody { background: palette(tooltip-base); "
-                                         "border: 1px solid %1; border-top: none; }")
-                              .arg(bar_colours::kHeaderDark.name()));
   contentLayout_ = new QVBoxLayout(content_);
   contentLayout_->setContentsMargins(1, 6, 1, 6);
   contentLayout_->setSpacing(0);

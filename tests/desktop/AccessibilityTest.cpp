@@ -197,18 +197,19 @@ TEST_F(AccessibilityTest, AReferenceFollowedFromTheKeyboardLeavesTheFocusInTheCa
 // A search from the field: the reader hears how many terms were found, while the focus (the
 // keys and what the reader follows alike) stays in the field for the next query.
 TEST_F(AccessibilityTest, ASearchSaysHowManyTermsItFoundAndLeavesTheFocusInTheField) {
-  const ProbeRun run = Probe("keys ctrl+f type:мозг Return");
+  // Latin letters: xdotool may lose Cyrillic ones on a slow machine.
+  const ProbeRun run = Probe("keys ctrl+f type:pneum Return");
   SKIP_WITHOUT_BUS(run);
   ASSERT_EQ(run.status, 0);
-  EXPECT_NE(std::find(run.events.begin(), run.events.end(), "NOTIFICATION\tНайдено терминов: 4"), run.events.end())
+  EXPECT_NE(std::find(run.events.begin(), run.events.end(), "NOTIFICATION\tНайдено терминов: 2"), run.events.end())
       << ::testing::PrintToString(run.events);
   const std::vector<std::string> focused = Focused(run);
   ASSERT_FALSE(focused.empty());
   EXPECT_EQ(focused.back(), "text\tТекст для поиска") << ::testing::PrintToString(focused);
   const AccessibleObject* list = Find(run, "list", "Найденные термины");
   ASSERT_NE(list, nullptr);
-  EXPECT_EQ(list->description, "Найдено терминов: 4; Enter открывает найденную статью");
-  const AccessibleObject* first = Find(run, "list item", "Менингит");
+  EXPECT_EQ(list->description, "Найдено терминов: 2; Enter открывает найденную статью");
+  const AccessibleObject* first = Find(run, "list item", "Пневмония");
   ASSERT_NE(first, nullptr);
   EXPECT_TRUE(first->Has("selected")) << "the first hit is the selected entry";
 }

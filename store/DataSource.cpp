@@ -31,11 +31,11 @@ void DataSource::AnnounceRowMoved(int row) const {
 void DataSource::AnnounceRowChanged(int row) const {
   for (const auto& [id, l] : std::vector(listeners_)) if (l.rowChanged) l.rowChanged(row);
 }
-void DataSource::AnnounceRowInserted(int row) const {
-  for (const auto& [id, l] : std::vector(listeners_)) if (l.rowInserted) l.rowInserted(row);
+void DataSource::AnnounceRowsInserted(int first, int last) const {
+  for (const auto& [id, l] : std::vector(listeners_)) if (l.rowsInserted) l.rowsInserted(first, last);
 }
-void DataSource::AnnounceRowRemoved(int row) const {
-  for (const auto& [id, l] : std::vector(listeners_)) if (l.rowRemoved) l.rowRemoved(row);
+void DataSource::AnnounceRowsRemoved(int first, int last) const {
+  for (const auto& [id, l] : std::vector(listeners_)) if (l.rowsRemoved) l.rowsRemoved(first, last);
 }
 
 void DataSource::AnnounceRowsAppended(int first, int last) const {

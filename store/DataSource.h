@@ -12,8 +12,8 @@ struct DataSourceListener {
   std::function<void()> listReset;            // opened, closed or re-queried; current row: RecNo()
   std::function<void(int row)> rowMoved;      // the current row is now `row` (-1: none)
   std::function<void(int row)> rowChanged;    // values of `row` changed (posted)
-  std::function<void(int row)> rowInserted;   // a new row at `row`
-  std::function<void(int row)> rowRemoved;    // `row` left the list
+  std::function<void(int first, int last)> rowsInserted;  // new rows from `first` to `last`
+  std::function<void(int first, int last)> rowsRemoved;   // those rows left the list
   std::function<void(int first, int last)> rowsAppended;  // rows fetched after the first ones
 };
 
@@ -34,8 +34,8 @@ class DataSource {
   void AnnounceListReset() const;
   void AnnounceRowMoved(int row) const;
   void AnnounceRowChanged(int row) const;
-  void AnnounceRowInserted(int row) const;
-  void AnnounceRowRemoved(int row) const;
+  void AnnounceRowsInserted(int first, int last) const;
+  void AnnounceRowsRemoved(int first, int last) const;
   void AnnounceRowsAppended(int first, int last) const;
 
  private:

@@ -52,6 +52,20 @@ class Query {
   // Fetches every row left.
   void FetchAll();
 
+  // A jump far into a list whose rows are still arriving. `sql` is the list's own statement
+  // narrowed to its rows from row `row` on, in the same order: a second cursor that gives row `row`
+  // first. Rows between those fetched and `row` become a gap: fetched when asked for (Text, a
+  // look-up, an edit) or by FetchMore. When the first cursor reaches the second's first row the
+  // two make one list again; where `row` was not that row's true number, views hear the rows that
+  // come in or leave before it. Fetches up to `rows` rows with the second cursor and returns
+  // whether there was any; an earlier gap goes first (views hear its rows leave).
+  bool SkipTo(int row, const std::string& sql, int rows);
+  // The rows fetched are [0, GapStart()) and [GapEnd(), RecordCount()); without a gap both are
+  // RecordCount().
+  int GapStart() const;
+  int GapEnd() const;
+  bool RowFetched(int row) const { return row < GapStart() || row >= GapEnd(); }
+
   void Open();
   // The same with the statement's "?" parameters bound to `values` in order: one prepared
   // statement serves a look-up by many keys.
@@ -59,7 +73,7 @@ class Query {
   void Close();
   bool IsOpen() const;
 
-  int RecordCount() const;  // the rows fetched so far
+  int RecordCount() const;  // the rows fetched so far, a gap's rows included
   int RecNo() const;
   void MoveTo(int row);  // clamped to the rows there are, fetching up to `row` first
   void First();

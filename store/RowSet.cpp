@@ -42,6 +42,38 @@ void RowSet::RemoveRow(int row) {
   cells_.erase(first, first + columns_);
 }
 
+void RowSet::Truncate(int rows) { cells_.resize(static_cast<size_t>(rows) * columns_); }
+
+RowSet::Moved RowSet::AppendRows(RowSet& other) {
+  const Moved moved{static_cast<std::uint32_t>(bytes_.size()), static_cast<std::uint32_t>(blobIds_.size()),
+                    static_cast<std::uint32_t>(blobTexts_.size())};
+  bytes_.append(other.bytes_);
+  blobIds_.insert(blobIds_.end(), other.blobIds_.begin(), other.blobIds_.end());
+  for (std::string& text : other.blobTexts_) blobTexts_.push_back(std::move(text));
+  cells_.reserve(cells_.size() + other.cells_.size());
+  for (const Cell& cell : other.cells_) cells_.push_back(MovedCell(cell, moved));
+  other.Reset(other.columns_);
+  return moved;
+}
+
+RowSet::Cell RowSet::MovedCell(Cell cell, const Moved& by) {
+  if (cell.length == kBlobUnread) cell.offset += by.ids;
+  else if (cell.length == kBlobRead) cell.offset += by.texts;
+  else if (cell.length > 0) cell.offset += by.bytes;
+  return cell;
+}
+
+bool RowSet::SameRow(int row, const RowSet& other, int otherRow) const {
+  for (int column = 0; column < columns_; ++column) {
+    const Cell& mine = At(row, column);
+    const Cell& theirs = other.At(otherRow, column);
+    const bool blob = mine.length < -1 || theirs.length < -1;
+    if (blob) continue;
+    if (IsNullCell(mine) != IsNullCell(theirs) || CellBytes(mine) != other.CellBytes(theirs)) return false;
+  }
+  return true;
+}
+
 std::vector<RowSet::Cell> RowSet::SaveRow(int row) const {
   const auto first = cells_.begin() + static_cast<std::ptrdiff_t>(row) * columns_;
   return std::vector<Cell>(first, first + columns_);

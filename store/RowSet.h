@@ -42,6 +42,17 @@ class RowSet {
   bool IsNull(int row, int column) const { return IsNullCell(At(row, column)); }
   static bool IsNullCell(const Cell& cell) { return cell.length == -1; }
   void RemoveRow(int row);
+  // Keeps the first `rows` rows.
+  void Truncate(int rows);
+  // Moves every row of `other` (the same columns) after these, texts and blobs included; `other`
+  // is left empty. A cell of `other` kept elsewhere is found here with MovedCell.
+  struct Moved {
+    std::uint32_t bytes = 0, ids = 0, texts = 0;
+  };
+  Moved AppendRows(RowSet& other);
+  static Cell MovedCell(Cell cell, const Moved& by);
+  // Whether the rows hold the same values, blobs aside (a row's key tells rows apart).
+  bool SameRow(int row, const RowSet& other, int otherRow) const;
 
   std::vector<Cell> SaveRow(int row) const;
   void RestoreRow(int row, const std::vector<Cell>& cells);

@@ -25,6 +25,7 @@ const std::vector<CatalogueEntry>& Catalogue() {
       {19, "SelectTermByHeadword", SelectTermByHeadword},
       {0, "InsertTermRow", InsertTermRow},
       {0, "SelectSectionName", SelectSectionName},
+      {0, "SelectSectionTermsFrom", SelectSectionTermsFrom},
   };
   return entries;
 }

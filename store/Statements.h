@@ -13,6 +13,10 @@ inline constexpr std::string_view SelectFirstSectionTerms =
     "select * from EUPHEMIZMS where section_uid = 0 order by EUPHEMIZM";
 inline constexpr std::string_view SelectSectionTerms =
     "select * from EUPHEMIZMS where section_uid = %d order by EUPHEMIZM";
+// A category's terms from the first headword at or after a text on, in the list's order: a jump far
+// into a list whose rows are still arriving.
+inline constexpr std::string_view SelectSectionTermsFrom =
+    "select * from EUPHEMIZMS where section_uid = %d and EUPHEMIZM >= \"%s\" order by EUPHEMIZM";
 // A category's name when the category bar has no item for it.
 inline constexpr std::string_view SelectSectionName =
     "select section_name from sections where section_uid = %d";

@@ -36,8 +36,8 @@ TEST(DataSourceTest, AnnouncesMovesAndChangesOfTheList) {
       .listReset = [&] { heard.push_back("reset " + std::to_string(list.RecordCount())); },
       .rowMoved = [&](int row) { heard.push_back("moved " + std::to_string(row)); },
       .rowChanged = [&](int row) { heard.push_back("changed " + std::to_string(row)); },
-      .rowInserted = [&](int row) { heard.push_back("inserted " + std::to_string(row)); },
-      .rowRemoved = [&](int row) { heard.push_back("removed " + std::to_string(row)); },
+      .rowsInserted = [&](int first, int) { heard.push_back("inserted " + std::to_string(first)); },
+      .rowsRemoved = [&](int first, int) { heard.push_back("removed " + std::to_string(first)); },
       .rowsAppended = [&](int first, int last) {
         heard.push_back("appended " + std::to_string(first) + ".." + std::to_string(last));
       },

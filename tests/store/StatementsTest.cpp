@@ -155,7 +155,7 @@ TEST_F(StatementsTest, ARawDoubleQuoteEndsTheLiteralEarly) {
 }
 
 TEST(StatementCatalogueTest, TextsAreTheDocumentedOnes) {
-  EXPECT_EQ(statements::Catalogue().size(), 21u);
+  EXPECT_EQ(statements::Catalogue().size(), 22u);
   EXPECT_EQ(statements::SearchTerms,
             "select * from EUPHEMIZMS where upper(EUPHEMIZM collate PXW_CYRL) like \"%%%s%%\" or "
             "upper(ETIOLOGY collate PXW_CYRL) like \"%%%s%%\" order by EUPHEMIZM");

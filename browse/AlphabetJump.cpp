@@ -49,7 +49,7 @@ void JumpToLetter(core::Handbook& handbook, QAbstractItemView& grid, std::option
     RepaintPause pause(grid);
     int located = -1;
     const auto locate = [&] {
-      handbook.MoveToHeadword(std::string(1, *letter));
+      handbook.MoveToInitial(*letter);
       located = handbook.TermList().RecNo();
       // Clamped to the list's end; rows not fetched yet are fetched that far.
       if (located >= 0) handbook.MoveToRow(located + kRowsShownAfterLetter);

@@ -2,6 +2,8 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
+
 #include "platform/MessageBoxes.h"
 #include "platform/QtText.h"
 #include "store/DataSource.h"
@@ -27,8 +29,8 @@ TermGridModel::TermGridModel(store::DataSource& source, QObject* parent)
   listener.listReset = [this] { Reset(); };
   listener.rowMoved = [this](int row) { emit CurrentRowMoved(row); };
   listener.rowChanged = [this](int row) { emit dataChanged(index(row, 0), index(row, columnCount() - 1)); };
-  listener.rowInserted = [this](int row) { RowInserted(row); };
-  listener.rowRemoved = [this](int row) { RowRemoved(row); };
+  listener.rowsInserted = [this](int first, int last) { RowsInserted(first, last); };
+  listener.rowsRemoved = [this](int first, int last) { RowsRemoved(first, last); };
   listener.rowsAppended = [this](int first, int last) { RowsAppended(first, last); };
   subscription_ = source_->Subscribe(std::move(listener));
   fetcher_.setInterval(0);
@@ -50,7 +52,8 @@ int TermGridModel::columnCount(const QModelIndex& parent) const { return parent.
 QVariant TermGridModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole || !index.isValid()) return {};
   const store::Query& query = DataSet();
-  if (index.row() >= query.RecordCount()) return {};
+  // A row of a gap left by a jump is blank until its slice arrives.
+  if (index.row() >= query.RecordCount() || !query.RowFetched(index.row())) return {};
   const int column = columns_[index.column()];
   if (column < 0) return {};
   return platform::ToQString(query.Text(index.row(), column));
@@ -89,6 +92,7 @@ void TermGridModel::FetchSlice() {
   slice.start();
   // The view hears the slice's rows once: each announcement costs it a pass over every row.
   batching_ = true;
+  const int gap = query.GapStart() < query.GapEnd() ? query.GapStart() : -1;
   try {
     while (query.Fetching() && !slice.hasExpired(kSliceMilliseconds)) query.FetchMore(kPieceRows);
   } catch (const std::exception& error) {
@@ -99,6 +103,7 @@ void TermGridModel::FetchSlice() {
   }
   batching_ = false;
   RowsAppended(0, query.RecordCount() - 1);
+  if (gap >= 0 && gap < rows_) emit dataChanged(index(gap, 0), index(rows_ - 1, columnCount() - 1));
   if (!query.Fetching()) fetcher_.stop();
 }
 
@@ -139,18 +144,22 @@ void TermGridModel::Reset() {
   emit ListReset();
 }
 
-void TermGridModel::RowInserted(int row) {
+// Rows past those the view was told of reach it with the next announcement of appended rows.
+void TermGridModel::RowsInserted(int first, int last) {
+  if (first > rows_) return;
   restructuring_ = true;
-  beginInsertRows({}, row, row);
-  rows_ = DataSet().RecordCount();
+  beginInsertRows({}, first, last);
+  rows_ += last - first + 1;
   endInsertRows();
   restructuring_ = false;
 }
 
-void TermGridModel::RowRemoved(int row) {
+void TermGridModel::RowsRemoved(int first, int last) {
+  last = std::min(last, rows_ - 1);
+  if (first > last) return;
   restructuring_ = true;
-  beginRemoveRows({}, row, row);
-  rows_ = DataSet().RecordCount();
+  beginRemoveRows({}, first, last);
+  rows_ -= last - first + 1;
   endRemoveRows();
   restructuring_ = false;
 }

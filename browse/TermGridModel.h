@@ -54,8 +54,8 @@ class TermGridModel : public QAbstractTableModel {
  private:
   void FindColumns();
   void Reset();
-  void RowInserted(int row);
-  void RowRemoved(int row);
+  void RowsInserted(int first, int last);
+  void RowsRemoved(int first, int last);
   void RowsAppended(int first, int last);
   void FetchSlice();
 

@@ -11,8 +11,10 @@
 #include "store/LocalKeyRange.h"
 #include "store/LocateRow.h"
 #include "store/OpenHandbookDatabase.h"
+#include "store/QuoteLiteral.h"
 #include "store/Statements.h"
 #include "text/Cp1251.h"
+#include "text/AnsiCase.h"
 #include "text/Format.h"
 #include "text/TextUtilities.h"
 #include "text/Transliterator.h"
@@ -31,8 +33,8 @@ Handbook::Handbook(std::string databaseFolder, std::string pageFolder)
   subscription_ = DataSource1.Subscribe({.listReset = [this] { KeepCurrentKey(); },
                                          .rowMoved = [this](int) { KeepCurrentKey(); },
                                          .rowChanged = {},
-                                         .rowInserted = {},
-                                         .rowRemoved = {},
+                                         .rowsInserted = {},
+                                         .rowsRemoved = {},
                                          .rowsAppended = {}});
 }
 
@@ -160,6 +162,31 @@ bool Handbook::MoveToKey(std::int32_t key) {
 bool Handbook::MoveToHeadword(std::string_view prefix) {
   if (!IBQuery2.IsOpen()) return false;
   return store::LocateRow(IBQuery2, "EUPHEMIZM", prefix, store::LocateCaseInsensitive | store::LocatePrefix);
+}
+
+bool Handbook::MoveToInitial(char letter) {
+  if (!IBQuery2.IsOpen()) return false;
+  const std::string small = text::AnsiLowerCase(std::string(1, letter));
+  const char capital = text::AnsiUpperCase(small)[0];
+  const std::optional<int> row =
+      IBQuery2.Fetching() ? initialRows_.RowsBefore(FCurrentSection, small[0]) : std::nullopt;
+  if (!row || *row <= IBQuery2.GapStart()) return MoveToHeadword(small);
+  // The letter's first row is the first one the narrowed statement gives: where the rows after a
+  // gap begin, or any fetched row that begins with it after one that does not.
+  const bool there = IBQuery2.RowFetched(*row) && *row < IBQuery2.RecordCount() && BeginsWithAt(*row, capital) &&
+                     (*row == IBQuery2.GapEnd() || !BeginsWithAt(*row - 1, capital));
+  if (!there) {
+    const std::string from = text::Format(store::statements::SelectSectionTermsFrom,
+                                          {FCurrentSection, store::LiteralBody(small)});
+    if (!IBQuery2.SkipTo(*row, from, kTermListFirstRows) || !BeginsWithAt(*row, capital)) return false;
+  }
+  IBQuery2.MoveTo(*row);
+  return true;
+}
+
+bool Handbook::BeginsWithAt(int row, char capital) const {
+  const std::string_view headword = IBQuery2.Text(row, IBQuery2.FieldIndex("EUPHEMIZM"));
+  return !headword.empty() && text::AnsiUpperCase(headword.substr(0, 1))[0] == capital;
 }
 
 void Handbook::MoveToRow(int row) {

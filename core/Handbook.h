@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/InitialRows.h"
 #include "exchange/HttpClient.h"
 #include "platform/TerminationSignals.h"
 #include "search/SearchIndex.h"
@@ -91,6 +92,10 @@ class Handbook {
   // Makes the first listed row whose headword begins with `prefix` in either case current; false,
   // the list as it was, when none does (an empty prefix matches none).
   bool MoveToHeadword(std::string_view prefix);
+  // The same for a one-letter prefix, the alphabet strip's: while the list's rows are still
+  // arriving, a letter far down is reached without fetching every row before it (the search
+  // index tells where its terms begin; the rows between arrive later).
+  bool MoveToInitial(char letter);
   // Makes the row at this 0-based position current (clamped to the rows listed).
   void MoveToRow(int row);
   // The EUPH_UID of the list's current row; none when the list is closed or empty.
@@ -134,7 +139,10 @@ class Handbook {
   void KeepCurrentKey();
   bool ListHolds(std::int32_t key, int& row);
 
+  bool BeginsWithAt(int row, char capital) const;
+
   std::int32_t FCurrentSection = 0;
+  InitialRows initialRows_{IBDatabase1, SearchIndex};
   // The term list behind the grid.
   store::Query IBQuery2{IBDatabase1};
   // Writes an edited row of IBQuery2 back, inserts one, or deletes one.

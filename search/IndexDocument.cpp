@@ -45,6 +45,12 @@ std::string CutTerm(std::string term) {
   return term;
 }
 
+std::string InitialTermPrefix(std::int32_t section) { return "XI" + std::to_string(section) + ":"; }
+
+std::string InitialTerm(std::int32_t section, std::string_view headword) {
+  return InitialTermPrefix(section) + std::string(headword.substr(0, 1));
+}
+
 IndexedTerm IndexedTermOf(const store::TermRecord& term) {
   return {term.euphUid, text::TrimTrailingBlanks(term.euphemizm), text::TrimTrailingBlanks(term.etiology),
           ArticleText(term.description), term.sectionUid};
@@ -62,6 +68,7 @@ Xapian::Document MakeDocument(const IndexedTerm& indexed, const std::string& ver
     stems += (stems.empty() ? "" : " ") + stem;
   }
   document.add_boolean_term(CutTerm("E" + stems));
+  document.add_boolean_term(InitialTerm(indexed.section, indexed.headword));
   AddStems(document, indexed.origin, "O", forms);
   AddStems(document, indexed.text, "B", forms);
   document.add_value(slot::kVersion, version);

@@ -4,11 +4,13 @@
 // A document's number is the term's key (DocumentOf). Terms (prefix + normalised Windows-1251): H
 // the whole normalised headword; E the
 // headword's word stems joined by blanks; W and S each headword word and stem; O origin stems; B
-// article stems (no positions: a phrase is checked in the stored text). Value: the record version.
+// article stems (no positions: a phrase is checked in the stored text); XI the category and the
+// headword's first byte (InitialTerm). Value: the record version.
 // The data holds section, headword, origin and article text, Windows-1251, deflated (TextPacking),
 // for snippets and for showing an article without the handbook.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <xapian.h>
@@ -31,6 +33,10 @@ inline constexpr std::size_t kLongestTerm = 240;
 Xapian::docid DocumentOf(std::int32_t key);
 std::int32_t KeyOf(Xapian::docid document);
 std::string CutTerm(std::string term);
+// The term that counts a category's headwords by their first byte: "XI<section>:<byte>", the
+// byte left out for an empty headword.
+std::string InitialTerm(std::int32_t section, std::string_view headword);
+std::string InitialTermPrefix(std::int32_t section);
 
 struct IndexedTerm {
   std::int32_t key = 0;

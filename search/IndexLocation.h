@@ -9,6 +9,6 @@ namespace search {
 std::filesystem::path IndexFolderFor(const std::filesystem::path& handbookFile);
 
 // Written into every index; an index with another mark is thrown away and built anew.
-inline constexpr const char* kIndexFormat = "korvand-search 5";
+inline constexpr const char* kIndexFormat = "korvand-search 6";
 
 }  // namespace search

@@ -9,6 +9,7 @@
 
 #include <xapian.h>
 
+#include "search/IndexDocument.h"
 #include "search/IndexFile.h"
 #include "search/IndexSync.h"
 #include "search/TermFinder.h"
@@ -182,6 +183,24 @@ std::optional<SearchHit> SearchIndex::BestHit(std::string_view cp1251) {
   std::vector<SearchHit> hits = Find(cp1251, 1);
   if (hits.empty()) return std::nullopt;
   return std::move(hits.front());
+}
+
+std::optional<HeadwordInitials> SearchIndex::Initials(std::int32_t section) {
+  if (!Finder()) return std::nullopt;
+  const std::string prefix = InitialTermPrefix(section);
+  HeadwordInitials initials;
+  try {
+    for (auto term = reader_->index.allterms_begin(prefix); term != reader_->index.allterms_end(prefix); ++term) {
+      const std::string name = *term;
+      const auto count = static_cast<int>(term.get_termfreq());
+      if (name.size() == prefix.size()) initials.empty += count;
+      else initials.byFirstByte[static_cast<unsigned char>(name[prefix.size()])] += count;
+    }
+  } catch (const Xapian::Error&) {
+    reader_.reset();
+    return std::nullopt;
+  }
+  return initials;
 }
 
 }  // namespace search

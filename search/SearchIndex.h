@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "search/HeadwordInitials.h"
 #include "search/SearchHit.h"
 
 namespace text {
@@ -53,6 +54,9 @@ class SearchIndex {
   std::vector<SearchHit> Find(std::string_view cp1251, std::size_t limit);
   // The best hit, for a look-up that wants one article.
   std::optional<SearchHit> BestHit(std::string_view cp1251);
+  // How many headwords of the category begin with each byte, as of the last pass; none until
+  // ready.
+  std::optional<HeadwordInitials> Initials(std::int32_t section);
 
  private:
   void Work(std::string databaseName, std::filesystem::path folder);

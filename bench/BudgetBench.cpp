@@ -274,6 +274,9 @@ int main(int argc, char** argv) {
   try {
     core::Handbook handbook(folder);
     handbook.OpenDatabase();
+    // The stated state: the search index present (built first if it is not) and in step.
+    handbook.StartSearchIndex();
+    if (!handbook.SearchIndex.WaitInStep(30 * 60 * 1000)) throw std::runtime_error("the search index did not come in step");
     bench::BareAttachment bare(file.string());
     MeasureBrowsing(handbook, bare, terms, repetitions);
     MeasureCard(handbook, terms, repetitions);

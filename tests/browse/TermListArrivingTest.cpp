@@ -37,12 +37,14 @@ class TermListArrivingTest : public testing_support::LongCategorySuite<kTerms, k
     book_.ListCategory(0);
   }
 
-  // Runs the event loop until the whole list has arrived in the grid, or a long time has passed.
+  // Runs the event loop until the whole list has arrived in the grid, or a long time has passed;
+  // a gap left by a jump counts rows that have not arrived.
   bool WaitForTheWholeList() {
     QElapsedTimer waited;
     waited.start();
-    while (Rows() < kTerms && !waited.hasExpired(20000)) QApplication::processEvents();
-    return Rows() == kTerms;
+    const auto arriving = [this] { return Rows() < kTerms || book_.TermList().Fetching(); };
+    while (arriving() && !waited.hasExpired(20000)) QApplication::processEvents();
+    return !arriving() && Rows() == kTerms;
   }
 
   int Rows() const { return grid_.model()->rowCount(); }
@@ -137,6 +139,38 @@ TEST_F(TermListArrivingTest, EndTheLetterStripAndTheScrollBarGoToTheEndOfTheWhol
   grid_.verticalScrollBar()->setValue(grid_.verticalScrollBar()->maximum());
   EXPECT_EQ(Rows(), kTerms) << "the thumb at the bottom wants the list's end";
   EXPECT_EQ(grid_.CurrentRow(), 0);
+}
+
+// With the search index in step, a far letter is reached without fetching the rows before it:
+// they arrive afterwards, blank until then, and the row numbers were right all along.
+TEST_F(TermListArrivingTest, AFarLetterIsReachedBeforeTheRowsBeforeItArrive) {
+  book_.StartSearchIndex();
+  ASSERT_TRUE(book_.SearchIndex.WaitInStep(60000)) << book_.SearchIndex.Failure();
+  const int ash = kTerms - kTail;
+  for (const bool commitMeanwhile : {false, true}) {
+    SCOPED_TRACE(commitMeanwhile ? "a commit while the rows arrive" : "the rows arrive");
+    book_.ListCategory(0);
+    browse::JumpToLetter(book_, grid_, ansi("я")[0]);
+    const store::Query& list = book_.TermList();
+    EXPECT_LT(list.GapStart(), ash) << "the rows before the letter were not all fetched";
+    EXPECT_EQ(list.GapEnd(), ash);
+    EXPECT_EQ(grid_.CurrentRow(), ash);
+    EXPECT_EQ(Key(ash), ash + 1);
+    EXPECT_TRUE(InView(ash));
+    EXPECT_EQ(Rows(), list.RecordCount());
+    EXPECT_FALSE(grid_.model()->index(ash - 1, 0).data().isValid()) << "a row not arrived yet is blank";
+    if (commitMeanwhile) {
+      book_.IBDatabase1.Commit();
+      book_.ListAgain();
+    }
+    ASSERT_TRUE(WaitForTheWholeList());
+    EXPECT_EQ(grid_.CurrentRow(), ash);
+    EXPECT_EQ(book_.CurrentKey(), ash + 1);
+    EXPECT_EQ(grid_.model()->index(ash - 1, 0).data().toString().toStdString(),
+              testing_support::LongCategoryHeadword(ash, kTerms, kTail));
+  }
+  browse::JumpToLetter(book_, grid_, ansi("Б")[0]);
+  EXPECT_EQ(grid_.CurrentRow(), ash) << "no headword begins with the letter: the row stays";
 }
 
 TEST_F(TermListArrivingTest, ACommitWhileRowsArriveEndsWithTheWholeListAndTheRowKept) {

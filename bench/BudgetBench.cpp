@@ -173,6 +173,25 @@ void MeasureBrowsing(core::Handbook& handbook, bench::BareAttachment& bare, int 
   Require(handbook.TermList().RecNo() > 0, "the jump went nowhere");
   Report("alphabet jump with repaint, biggest category, right after listing, " + Size(terms), early,
          "ms<=50");
+  // A second letter while the rows before the first still arrive.
+  const std::string secondLetter = text::Utf8ToCp1251("И");
+  const auto second = TimeAlone(
+      repetitions,
+      [&] {
+        browse::JumpToLetter(handbook, grid, secondLetter[0]);
+        grid.viewport()->repaint();
+      },
+      [&] {
+        handbook.ListCategory(bench::kBiggestSection);
+        browse::JumpToLetter(handbook, grid, lastLetter[0]);
+        QElapsedTimer arriving;
+        arriving.start();
+        while (!arriving.hasExpired(300)) QApplication::processEvents();
+      });
+  Require(handbook.TermList().RecordCount() > 0, "the second jump lost the list");
+  Report("alphabet jump to a second letter, the rows before the first still arriving, biggest category, " +
+             Size(terms),
+         second, "ms<=50");
 }
 
 void MeasureCard(core::Handbook& handbook, int terms, int repetitions) {

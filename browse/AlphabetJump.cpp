@@ -28,15 +28,16 @@ class RepaintPause {
   bool wasEnabled_;
 };
 
-// Scrolls just enough to show the row; the first shown column stands for it, as a hidden one
-// would not scroll at all.
-void ShowRow(QAbstractItemView& grid, int row) {
+// Scrolls just enough to show the row (or, with PositionAtTop, puts it at the top); the first
+// shown column stands for it, as a hidden one would not scroll at all.
+void ShowRow(QAbstractItemView& grid, int row,
+             QAbstractItemView::ScrollHint hint = QAbstractItemView::EnsureVisible) {
   const QAbstractItemModel* model = grid.model();
   if (!model || row < 0 || row >= model->rowCount()) return;
   for (int column = 0; column < model->columnCount(); ++column) {
     const QModelIndex cell = model->index(row, column);
     if (!grid.visualRect(cell).isEmpty()) {
-      grid.scrollTo(cell, QAbstractItemView::EnsureVisible);
+      grid.scrollTo(cell, hint);
       return;
     }
   }
@@ -61,7 +62,10 @@ void JumpToLetter(core::Handbook& handbook, QAbstractItemView& grid, std::option
     if (located >= 0) {
       ShowRow(grid, handbook.TermList().RecNo());
       handbook.MoveToRow(located);
-      ShowRow(grid, located);
+      // The rows before a far letter may not have arrived yet: the letter heads the view then,
+      // rather than stand under blank rows.
+      const bool before = handbook.TermList().RowFetched(located - 1);
+      ShowRow(grid, located, before ? QAbstractItemView::EnsureVisible : QAbstractItemView::PositionAtTop);
     }
   }
   grid.setFocus(Qt::OtherFocusReason);

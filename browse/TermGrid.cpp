@@ -38,9 +38,12 @@ TermGrid::TermGrid(store::DataSource& source, QWidget* parent)
   setAccessibleName(QStringLiteral("Список терминов"));
   setAccessibleDescription(QStringLiteral("Термины выбранной категории; Enter открывает карточку статьи"));
 
-  // The thumb dragged to the bottom while rows still arrive: the list's end is wanted now.
-  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
-    if (value == verticalScrollBar()->maximum() && model_->DataSet().Fetching()) model_->FetchAll();
+  // The thumb dragged (or wheeled) to the bottom while rows still arrive: the list's end is wanted
+  // now. Only the person's own moves: a list that shrinks under the thumb (a second jump drops
+  // the rows the first fetched) leaves it at the bottom too, and wants nothing fetched.
+  connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] {
+    const QScrollBar& bar = *verticalScrollBar();
+    if (bar.sliderPosition() == bar.maximum() && model_->DataSet().Fetching()) model_->FetchAll();
   });
   connect(model_, &TermGridModel::CurrentRowMoved, this, &TermGrid::FollowQuery);
   connect(model_, &TermGridModel::ListReset, this, &TermGrid::ListReset);

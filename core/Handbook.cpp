@@ -168,19 +168,22 @@ bool Handbook::MoveToInitial(char letter) {
   if (!IBQuery2.IsOpen()) return false;
   const std::string small = text::AnsiLowerCase(std::string(1, letter));
   const char capital = text::AnsiUpperCase(small)[0];
-  const std::optional<int> row =
-      IBQuery2.Fetching() ? initialRows_.RowsBefore(FCurrentSection, small[0]) : std::nullopt;
-  if (!row || *row <= IBQuery2.GapStart()) return MoveToHeadword(small);
+  const std::optional<InitialRows::Place> place =
+      IBQuery2.Fetching() ? initialRows_.PlaceOf(FCurrentSection, small[0], capital) : std::nullopt;
+  if (!place) return MoveToHeadword(small);
+  if (place->rowsOfLetter == 0) return false;
+  if (place->rowsBefore <= IBQuery2.GapStart()) return MoveToHeadword(small);
+  const int row = place->rowsBefore;
   // The letter's first row is the first one the narrowed statement gives: where the rows after a
   // gap begin, or any fetched row that begins with it after one that does not.
-  const bool there = IBQuery2.RowFetched(*row) && *row < IBQuery2.RecordCount() && BeginsWithAt(*row, capital) &&
-                     (*row == IBQuery2.GapEnd() || !BeginsWithAt(*row - 1, capital));
+  const bool there = IBQuery2.RowFetched(row) && row < IBQuery2.RecordCount() && BeginsWithAt(row, capital) &&
+                     (row == IBQuery2.GapEnd() || !BeginsWithAt(row - 1, capital));
   if (!there) {
     const std::string from = text::Format(store::statements::SelectSectionTermsFrom,
                                           {FCurrentSection, store::LiteralBody(small)});
-    if (!IBQuery2.SkipTo(*row, from, kTermListFirstRows) || !BeginsWithAt(*row, capital)) return false;
+    if (!IBQuery2.SkipTo(row, from, kTermListFirstRows) || !BeginsWithAt(row, capital)) return false;
   }
-  IBQuery2.MoveTo(*row);
+  IBQuery2.MoveTo(row);
   return true;
 }
 

@@ -6,7 +6,9 @@
 
 namespace core {
 
-std::optional<int> InitialRows::RowsBefore(std::int32_t section, char smallLetter) {
+std::optional<InitialRows::Place> InitialRows::PlaceOf(std::int32_t section, char smallLetter, char capital) {
+  // Counts of an index with a pass still to come may miss the latest commit.
+  if (!index_.WaitInStep(0)) return std::nullopt;
   const std::optional<search::HeadwordInitials> initials = index_.Initials(section);
   if (!initials) return std::nullopt;
   if (!ranks_) {
@@ -16,12 +18,13 @@ std::optional<int> InitialRows::RowsBefore(std::int32_t section, char smallLette
       return std::nullopt;
     }
   }
-  const int letter = (*ranks_)[static_cast<unsigned char>(smallLetter)];
-  int rows = initials->empty;
+  const auto small = static_cast<unsigned char>(smallLetter);
+  const auto large = static_cast<unsigned char>(capital);
+  Place place{initials->empty, initials->byFirstByte[small] + (large != small ? initials->byFirstByte[large] : 0)};
   for (int byte = 0; byte < 256; ++byte) {
-    if ((*ranks_)[byte] < letter) rows += initials->byFirstByte[byte];
+    if ((*ranks_)[byte] < (*ranks_)[small]) place.rowsBefore += initials->byFirstByte[byte];
   }
-  return rows;
+  return place;
 }
 
 }  // namespace core

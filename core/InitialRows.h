@@ -18,10 +18,13 @@ class InitialRows {
  public:
   InitialRows(store::Database& database, search::SearchIndex& index) : database_(database), index_(index) {}
 
-  // The number of the category's headwords that the list puts before every text beginning with
-  // `smallLetter` (or with its capital); none while the index is not ready. An estimate as good
-  // as the index is in step with the list.
-  std::optional<int> RowsBefore(std::int32_t section, char smallLetter);
+  struct Place {
+    int rowsBefore = 0;  // the category's headwords the list puts before the letter's
+    int rowsOfLetter = 0;  // those that begin with it, in either case
+  };
+  // Where the terms beginning with `smallLetter` (or with its capital) stand in the category's
+  // list; none while the index is not ready or not in step with the last commit.
+  std::optional<Place> PlaceOf(std::int32_t section, char smallLetter, char capital);
 
  private:
   store::Database& database_;

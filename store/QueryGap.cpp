@@ -121,9 +121,11 @@ bool Query::Impl::SkipTo(int row, const std::string& sql, int count) {
     // The earlier gap and the rows after it leave; the caller puts the current row anew.
     const int from = rows.RowCount();
     const int to = Count() - 1;
+    const int was = current;
     CloseGap();
     current = std::min(current, from - 1);
     Tell([from, to](DataSource& s) { s.AnnounceRowsRemoved(from, to); });
+    if (current != was) Tell([now = current](DataSource& s) { s.AnnounceRowMoved(now); });
   }
   Firebird::ITransaction* transaction = Transaction();
   if (sql != tailSql || !tailStatement.IsPrepared()) {

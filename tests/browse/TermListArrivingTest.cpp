@@ -13,11 +13,16 @@
 #include "browse/TermGrid.h"
 #include "browse/TermGridModel.h"
 #include "core/Handbook.h"
+#include "store/DataSource.h"
+#include "store/Database.h"
 #include "store/Query.h"
+#include "store/QuoteLiteral.h"
+#include "store/Statements.h"
 #include "tests/support/Ansi.h"
 #include "tests/support/HandbookDatabase.h"
 #include "tests/support/HandbookLines.h"
 #include "tests/support/LongCategorySuite.h"
+#include "text/Format.h"
 
 namespace {
 
@@ -136,7 +141,7 @@ TEST_F(TermListArrivingTest, EndTheLetterStripAndTheScrollBarGoToTheEndOfTheWhol
 
   book_.ListCategory(0);
   ASSERT_LT(Rows(), kTerms);
-  grid_.verticalScrollBar()->setValue(grid_.verticalScrollBar()->maximum());
+  grid_.verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
   EXPECT_EQ(Rows(), kTerms) << "the thumb at the bottom wants the list's end";
   EXPECT_EQ(grid_.CurrentRow(), 0);
 }
@@ -156,9 +161,18 @@ TEST_F(TermListArrivingTest, AFarLetterIsReachedBeforeTheRowsBeforeItArrive) {
     EXPECT_EQ(list.GapEnd(), ash);
     EXPECT_EQ(grid_.CurrentRow(), ash);
     EXPECT_EQ(Key(ash), ash + 1);
-    EXPECT_TRUE(InView(ash));
+    EXPECT_EQ(grid_.rowAt(0), ash) << "the letter heads the view rather than stand under blank rows";
     EXPECT_EQ(Rows(), list.RecordCount());
     EXPECT_FALSE(grid_.model()->index(ash - 1, 0).data().isValid()) << "a row not arrived yet is blank";
+    // A letter without terms, and one whose terms are fetched already: nothing moves, nothing is
+    // fetched beyond what the first jump left to come.
+    for (const char* letter : {"Б", "А"}) {
+      browse::JumpToLetter(book_, grid_, ansi(letter)[0]);
+      EXPECT_TRUE(list.Fetching()) << letter;
+    }
+    EXPECT_EQ(grid_.CurrentRow(), 0);
+    browse::JumpToLetter(book_, grid_, ansi("Я")[0]);
+    EXPECT_EQ(grid_.CurrentRow(), ash);
     if (commitMeanwhile) {
       book_.IBDatabase1.Commit();
       book_.ListAgain();
@@ -171,6 +185,33 @@ TEST_F(TermListArrivingTest, AFarLetterIsReachedBeforeTheRowsBeforeItArrive) {
   }
   browse::JumpToLetter(book_, grid_, ansi("Б")[0]);
   EXPECT_EQ(grid_.CurrentRow(), ash) << "no headword begins with the letter: the row stays";
+}
+
+// A second jump drops the rows the first fetched after its gap: the list shrinks under a thumb at
+// the bottom, which must not take that for the person wanting the list's end.
+TEST_F(TermListArrivingTest, AJumpThatDropsAnEarlierJumpsRowsFetchesNoMore) {
+  store::Database database;
+  database.Open(handbook_->file);
+  store::Query list(database);
+  list.SetSQL(text::Format(store::statements::SelectSectionTerms, {0}));
+  list.SetFirstRows(core::kTermListFirstRows);
+  list.Open();
+  store::DataSource source(list);
+  browse::TermGrid grid(source);
+  grid.resize(560, 300);
+  grid.show();
+  const auto from = [](int key) {
+    const std::string headword = ansi(testing_support::LongCategoryHeadword(key, kTerms, kTail).c_str());
+    return text::Format(store::statements::SelectSectionTermsFrom, {0, store::LiteralBody(headword)});
+  };
+  const int ash = kTerms - kTail;
+  ASSERT_TRUE(list.SkipTo(ash + 50, from(ash + 51), core::kTermListFirstRows));
+  list.MoveTo(list.RecordCount() - 1);
+  ASSERT_EQ(grid.verticalScrollBar()->value(), grid.verticalScrollBar()->maximum());
+  ASSERT_TRUE(list.SkipTo(ash, from(ash + 1), core::kTermListFirstRows));
+  EXPECT_TRUE(list.Fetching());
+  EXPECT_EQ(grid.model()->rowCount(), ash + core::kTermListFirstRows);
+  EXPECT_EQ(list.GapEnd(), ash);
 }
 
 TEST_F(TermListArrivingTest, ACommitWhileRowsArriveEndsWithTheWholeListAndTheRowKept) {

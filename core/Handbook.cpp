@@ -114,7 +114,9 @@ store::FieldValues KeyValues(std::int32_t key) { return {{"EUPH_UID", std::to_st
 // A closed list (a commit ended the transaction) keeps the key it had, for ListAgain.
 void Handbook::KeepCurrentKey() {
   if (!IBQuery2.IsOpen() || IBQuery2.RecNo() < 0) return;
-  keptKey_ = KeyAt(IBQuery2, IBQuery2.RecNo());
+  // A row not arrived yet (keys moved into the gap a jump left) is not fetched for its key: the
+  // row number is exact and serves after a commit.
+  keptKey_ = IBQuery2.RowFetched(IBQuery2.RecNo()) ? KeyAt(IBQuery2, IBQuery2.RecNo()) : std::nullopt;
   keptRow_ = IBQuery2.RecNo();
 }
 

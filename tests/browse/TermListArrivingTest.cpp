@@ -164,6 +164,10 @@ TEST_F(TermListArrivingTest, AFarLetterIsReachedBeforeTheRowsBeforeItArrive) {
     EXPECT_EQ(grid_.rowAt(0), ash) << "the letter heads the view rather than stand under blank rows";
     EXPECT_EQ(Rows(), list.RecordCount());
     EXPECT_FALSE(grid_.model()->index(ash - 1, 0).data().isValid()) << "a row not arrived yet is blank";
+    // Up into rows not arrived yet: they stay to come rather than hold the keys while fetched.
+    Press(Qt::Key_PageUp);
+    EXPECT_LT(grid_.CurrentRow(), ash);
+    EXPECT_FALSE(list.RowFetched(grid_.CurrentRow()));
     // A letter without terms, and one whose terms are fetched already: nothing moves, nothing is
     // fetched beyond what the first jump left to come.
     for (const char* letter : {"Б", "А"}) {

@@ -9,14 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "exchange/HttpError.h"
 #include "tests/app/ProducerExchangeFixture.h"
 #include "tests/support/Ansi.h"
 
 namespace app_tests {
 namespace {
 
-using platform::MessageAnswer;
 using testing_support::ansi;
 
 class WithoutLibcurl : public ProducerExchangeTest {
@@ -35,14 +33,7 @@ TEST_F(WithoutLibcurl, TheWindowListsAndASendFailsWithItsMessageKeepingTheChange
 
   for (int attempt = 1; attempt <= 2; ++attempt) {
     SCOPED_TRACE(attempt);
-    boxes_.Clear();
-    boxes_.WillAnswer(MessageAnswer::Yes);
-    std::string error;
-    try {
-      Action4()->trigger();
-    } catch (const exchange::HttpError& e) {
-      error = e.what();
-    }
+    const std::string error = SendAndTakeTheError();
     EXPECT_EQ(error.rfind(ansi("Обмен с сервером производителя невозможен: не удалось загрузить библиотеку libcurl.\n"), 0), 0u)
         << error;
     EXPECT_NE(error.find("libcurl.so.4"), std::string::npos) << "the loader's own words: " << error;

@@ -44,8 +44,11 @@ def program_folder(handbook, base):
 
 
 def probe(bin_dir, mode, folder, env, *extra):
+    """One start: mode "program" (handbook_startup_probe) or "reference" (its own executable)."""
+    command = ([str(bin_dir / "handbook_startup_probe"), "program"] if mode == "program"
+               else [str(bin_dir / "handbook_startup_reference")])
     launch_env = dict(env, KORVAND_BENCH_LAUNCH_NS=str(time.monotonic_ns()))
-    output = run([str(bin_dir / "handbook_startup_probe"), mode, folder, *extra], launch_env)
+    output = run([*command, folder, *extra], launch_env)
     words = output.split()
     return {words[i]: float(words[i + 1]) for i in range(0, len(words) - 1, 2)}
 

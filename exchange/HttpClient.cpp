@@ -1,7 +1,5 @@
 #include "exchange/HttpClient.h"
 
-#include <curl/curl.h>
-
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QSocketNotifier>
@@ -15,8 +13,10 @@
 #include <vector>
 
 #include "exchange/ContentDecoder.h"
+#include "exchange/CurlLibrary.h"
 #include "exchange/HttpFailureText.h"
 #include "exchange/RedirectPolicy.h"
+#include "store/TextCompare.h"
 #include "text/Cp1251.h"
 
 namespace exchange {
@@ -35,21 +35,15 @@ const char* const StandingHeaders[] = {
     "User-Agent: Mozilla/3.0 (compatible; Indy Library)",
 };
 
-struct CurlGlobal {
-  CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
-};
-
-void EnsureCurlGlobal() { static CurlGlobal global; }
-
 struct HeaderList {
   curl_slist* list = nullptr;
-  void Add(const std::string& line) { list = curl_slist_append(list, line.c_str()); }
-  ~HeaderList() { curl_slist_free_all(list); }
+  void Add(const std::string& line) { list = Curl().slist_append(list, line.c_str()); }
+  ~HeaderList() { Curl().slist_free_all(list); }
 };
 
 // A header line's value when the line names `name` (case ignored), without the blanks around it.
 bool HeaderValue(std::string_view line, std::string_view name, std::string& value) {
-  if (line.size() <= name.size() || line[name.size()] != ':' || !curl_strnequal(line.data(), name.data(), name.size()))
+  if (line.size() <= name.size() || line[name.size()] != ':' || !store::SameTextIgnoringCase(line.substr(0, name.size()), name))
     return false;
   std::string_view rest = line.substr(name.size() + 1);
   while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
@@ -61,7 +55,7 @@ bool HeaderValue(std::string_view line, std::string_view name, std::string& valu
 
 std::string InfoText(CURL* easy, CURLINFO info) {
   char* value = nullptr;
-  return curl_easy_getinfo(easy, info, &value) == CURLE_OK && value ? value : "";
+  return Curl().easy_getinfo(easy, info, &value) == CURLE_OK && value ? value : "";
 }
 
 }  // namespace
@@ -129,6 +123,7 @@ struct HttpClient::Impl {
   }
   void Detach();
   void Release();
+  void Prepare();
   std::string Perform(const std::string& url, const std::string* contentType, const std::string* body,
                       std::size_t maxBodyBytes, std::chrono::milliseconds overall);
   // One request and its answer, up to the status when the answer is no success.
@@ -231,10 +226,10 @@ void HttpClient::Impl::Drive(curl_socket_t socket, int events) {
   if (curlDepth > 0) return;
   int running = 0;
   ++curlDepth;
-  curl_multi_socket_action(multi, socket, events, &running);
+  Curl().multi_socket_action(multi, socket, events, &running);
   --curlDepth;
   int pending = 0;
-  while (CURLMsg* message = curl_multi_info_read(multi, &pending)) {
+  while (CURLMsg* message = Curl().multi_info_read(multi, &pending)) {
     if (message->msg == CURLMSG_DONE && message->easy_handle == easy) {
       result = message->data.result;
       done = true;
@@ -246,7 +241,7 @@ void HttpClient::Impl::Drive(curl_socket_t socket, int events) {
 void HttpClient::Impl::TakeBody(std::string_view piece) {
   if (!decoder) {
     long status = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    Curl().easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     if (status >= 300) {
       stopped = Stop::StatusDecides;  // an error page or a redirect's page: not wanted
       return;
@@ -266,14 +261,14 @@ void HttpClient::Impl::TakeBody(std::string_view piece) {
   Activity();
   if (progress) {
     curl_off_t total = -1;
-    curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total);
+    Curl().easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total);
     progress(received, total < 0 ? -1 : static_cast<std::int64_t>(total));
   }
 }
 
 void HttpClient::Impl::Step(QEventLoop& stepLoop, const bool& endedHere) {
   const std::string stepUrl = url;  // the fields may belong to a newer request once this one is cancelled
-  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+  Curl().easy_setopt(easy, CURLOPT_URL, url.c_str());
   body.clear();
   statusLine.clear();
   contentEncoding.clear();
@@ -287,10 +282,10 @@ void HttpClient::Impl::Step(QEventLoop& stepLoop, const bool& endedHere) {
   uploaded = 0;
   result = CURLE_OK;
 
-  curl_multi_add_handle(multi, easy);
+  Curl().multi_add_handle(multi, easy);
   if (!done) stepLoop.exec();
   if (endedHere) throw HttpCancelled(CancelledText(stepUrl));
-  curl_multi_remove_handle(multi, easy);
+  Curl().multi_remove_handle(multi, easy);
 
   if (callbackError) std::rethrow_exception(std::exchange(callbackError, nullptr));
   if (!done) {
@@ -307,12 +302,12 @@ void HttpClient::Impl::Step(QEventLoop& stepLoop, const bool& endedHere) {
     case Stop::None: break;
   }
   if (result != CURLE_OK) {
-    std::string cause = curl_easy_strerror(result);
+    std::string cause = Curl().easy_strerror(result);
     if (errorText[0] != '\0') cause += " (" + std::string(errorText) + ")";
     throw HttpError(TransferFailedText(result, url, cause));
   }
   long status = 0;
-  curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+  Curl().easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
   if (status >= 300) return;
   if (!decoder && !ContentDecoder::Supports(contentEncoding))
     throw HttpError(UnknownEncodingText(url, contentEncoding));
@@ -325,6 +320,7 @@ std::string HttpClient::Impl::Perform(const std::string& target, const std::stri
                                       std::chrono::milliseconds overall) {
   if (loop) throw HttpError(BusyText(target, url));
   if (!QCoreApplication::instance()) throw HttpError(NoEventLoopText(target));
+  Prepare();
   retired.clear();
 
   HeaderList headers;
@@ -335,25 +331,25 @@ std::string HttpClient::Impl::Perform(const std::string& target, const std::stri
     headers.Add("Expect:");  // the body goes out at once, without waiting for a go-ahead
   }
 
-  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers.list);
+  Curl().easy_setopt(easy, CURLOPT_HTTPHEADER, headers.list);
   if (content) {
-    curl_easy_setopt(easy, CURLOPT_POST, 1L);
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(content->size()));
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, content->data());
+    Curl().easy_setopt(easy, CURLOPT_POST, 1L);
+    Curl().easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(content->size()));
+    Curl().easy_setopt(easy, CURLOPT_POSTFIELDS, content->data());
   } else {
-    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    Curl().easy_setopt(easy, CURLOPT_HTTPGET, 1L);
   }
   if (proxyServer.empty() || proxyPort <= 0) {
-    curl_easy_setopt(easy, CURLOPT_PROXY, "");  // direct, whatever the environment says
+    Curl().easy_setopt(easy, CURLOPT_PROXY, "");  // direct, whatever the environment says
   } else {
-    curl_easy_setopt(easy, CURLOPT_PROXY, proxyServer.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROXYPORT, static_cast<long>(proxyPort));
+    Curl().easy_setopt(easy, CURLOPT_PROXY, proxyServer.c_str());
+    Curl().easy_setopt(easy, CURLOPT_PROXYPORT, static_cast<long>(proxyPort));
   }
   // Read at every request, so that a test's own authority counts from the moment it is named.
   const char* caFile = std::getenv("KORVAND_CA_FILE");
   const bool ownAuthority = caFile && *caFile;
-  curl_easy_setopt(easy, CURLOPT_CAINFO, ownAuthority ? caFile : (systemCaFile.empty() ? nullptr : systemCaFile.c_str()));
-  curl_easy_setopt(easy, CURLOPT_CAPATH, ownAuthority || systemCaPath.empty() ? nullptr : systemCaPath.c_str());
+  Curl().easy_setopt(easy, CURLOPT_CAINFO, ownAuthority ? caFile : (systemCaFile.empty() ? nullptr : systemCaFile.c_str()));
+  Curl().easy_setopt(easy, CURLOPT_CAPATH, ownAuthority || systemCaPath.empty() ? nullptr : systemCaPath.c_str());
 
   QEventLoop localLoop;
   bool endedHere = false;
@@ -375,7 +371,7 @@ std::string HttpClient::Impl::Perform(const std::string& target, const std::stri
   for (int followed = 0;; ++followed) {
     Step(localLoop, endedHere);
     long status = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    Curl().easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     if (status >= 400) throw HttpError(ErrorStatusText(url, statusLine.empty() ? std::to_string(status) : statusLine));
     if (status < 300) return std::move(body);
     // Taken from the header, not from libcurl: a redirect's page is cut off, and libcurl names
@@ -393,9 +389,9 @@ std::string HttpClient::Impl::Perform(const std::string& target, const std::stri
 void HttpClient::Impl::Release() {
   stallTimer.stop();
   deadlineTimer.stop();
-  curl_multi_remove_handle(multi, easy);
-  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, nullptr);
-  curl_easy_setopt(easy, CURLOPT_POSTFIELDS, nullptr);
+  Curl().multi_remove_handle(multi, easy);
+  Curl().easy_setopt(easy, CURLOPT_HTTPHEADER, nullptr);
+  Curl().easy_setopt(easy, CURLOPT_POSTFIELDS, nullptr);
   loop = nullptr;
   ended = nullptr;
 }
@@ -414,17 +410,43 @@ void HttpClient::Impl::Detach() {
   Release();
 }
 
-HttpClient::HttpClient() : d_(std::make_unique<Impl>()) {
-  EnsureCurlGlobal();
-  d_->easy = curl_easy_init();
-  d_->multi = curl_multi_init();
-  if (!d_->easy || !d_->multi) throw HttpError(text::Utf8ToCp1251("Не удалось подготовить HTTP-клиент."));
-  Impl* d = d_.get();
+// libcurl's handles, made at the first request: a run that never talks to the producer does not
+// load libcurl at all.
+void HttpClient::Impl::Prepare() {
+  if (easy) return;
+  const CurlLibrary& curl = Curl();
+  easy = curl.easy_init();
+  multi = curl.multi_init();
+  if (!easy || !multi) {
+    if (multi) curl.multi_cleanup(std::exchange(multi, nullptr));
+    if (easy) curl.easy_cleanup(std::exchange(easy, nullptr));
+    throw HttpError(text::Utf8ToCp1251("Не удалось подготовить HTTP-клиент."));
+  }
+  curl.multi_setopt(multi, CURLMOPT_SOCKETFUNCTION, &Impl::OnSocket);
+  curl.multi_setopt(multi, CURLMOPT_SOCKETDATA, this);
+  curl.multi_setopt(multi, CURLMOPT_TIMERFUNCTION, &Impl::OnTimer);
+  curl.multi_setopt(multi, CURLMOPT_TIMERDATA, this);
+  curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl.easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
+  curl.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(ConnectTimeout.count()));
+  curl.easy_setopt(easy, CURLOPT_COOKIEFILE, "");  // the cookie engine, in memory for the run
+  curl.easy_setopt(easy, CURLOPT_PROXYTYPE, static_cast<long>(CURLPROXY_HTTP));
+  curl.easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Impl::OnBody);
+  curl.easy_setopt(easy, CURLOPT_WRITEDATA, this);
+  curl.easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Impl::OnHeader);
+  curl.easy_setopt(easy, CURLOPT_HEADERDATA, this);
+  curl.easy_setopt(easy, CURLOPT_PREREQFUNCTION, &Impl::OnConnected);
+  curl.easy_setopt(easy, CURLOPT_PREREQDATA, this);
+  curl.easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Impl::OnTransferInfo);
+  curl.easy_setopt(easy, CURLOPT_XFERINFODATA, this);
+  curl.easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+  curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  systemCaFile = InfoText(easy, CURLINFO_CAINFO);
+  systemCaPath = InfoText(easy, CURLINFO_CAPATH);
+}
 
-  curl_multi_setopt(d->multi, CURLMOPT_SOCKETFUNCTION, &Impl::OnSocket);
-  curl_multi_setopt(d->multi, CURLMOPT_SOCKETDATA, d);
-  curl_multi_setopt(d->multi, CURLMOPT_TIMERFUNCTION, &Impl::OnTimer);
-  curl_multi_setopt(d->multi, CURLMOPT_TIMERDATA, d);
+HttpClient::HttpClient() : d_(std::make_unique<Impl>()) {
+  Impl* d = d_.get();
   d->curlTimer.setSingleShot(true);
   QObject::connect(&d->curlTimer, &QTimer::timeout, [d] { d->Drive(CURL_SOCKET_TIMEOUT, 0); });
   d->stallTimer.setSingleShot(true);
@@ -439,31 +461,13 @@ HttpClient::HttpClient() : d_(std::make_unique<Impl>()) {
     d->overtime = true;
     d->Finish();
   });
-
-  CURL* easy = d->easy;
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, d->errorText);
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(ConnectTimeout.count()));
-  curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");  // the cookie engine, in memory for the run
-  curl_easy_setopt(easy, CURLOPT_PROXYTYPE, static_cast<long>(CURLPROXY_HTTP));
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Impl::OnBody);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, d);
-  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Impl::OnHeader);
-  curl_easy_setopt(easy, CURLOPT_HEADERDATA, d);
-  curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &Impl::OnConnected);
-  curl_easy_setopt(easy, CURLOPT_PREREQDATA, d);
-  curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Impl::OnTransferInfo);
-  curl_easy_setopt(easy, CURLOPT_XFERINFODATA, d);
-  curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  d->systemCaFile = InfoText(easy, CURLINFO_CAINFO);
-  d->systemCaPath = InfoText(easy, CURLINFO_CAPATH);
 }
 
 HttpClient::~HttpClient() {
   Cancel();
-  curl_multi_cleanup(d_->multi);  // closes the connections kept for reuse, telling OnSocket
-  curl_easy_cleanup(d_->easy);
+  if (!d_->easy) return;
+  Curl().multi_cleanup(d_->multi);  // closes the connections kept for reuse, telling OnSocket
+  Curl().easy_cleanup(d_->easy);
 }
 
 void HttpClient::SetProxy(const std::string& server, int port) {
@@ -473,7 +477,7 @@ void HttpClient::SetProxy(const std::string& server, int port) {
 
 void HttpClient::SetHeader(const std::string& name, const std::string& value) {
   for (auto& [existing, existingValue] : d_->extraHeaders) {
-    if (curl_strequal(existing.c_str(), name.c_str())) {
+    if (store::SameTextIgnoringCase(existing, name)) {
       existingValue = value;
       return;
     }

@@ -110,4 +110,8 @@ std::string NoEventLoopText(std::string_view url) {
   return Text("Запрос к серверу производителя невозможен: программа ещё не готова.", url);
 }
 
+std::string CurlMissingText(std::string_view loaderText) {
+  return Text("Обмен с сервером производителя невозможен: не удалось загрузить библиотеку libcurl.", loaderText);
+}
+
 }  // namespace exchange

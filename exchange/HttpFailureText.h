@@ -26,5 +26,7 @@ std::string RedirectRefusedText(RedirectVerdict verdict, std::string_view url, s
 std::string CancelledText(std::string_view url);
 std::string BusyText(std::string_view url, std::string_view runningUrl);
 std::string NoEventLoopText(std::string_view url);
+// libcurl could not be loaded; `loaderText` is the system loader's own words.
+std::string CurlMissingText(std::string_view loaderText);
 
 }  // namespace exchange

@@ -1,17 +1,16 @@
 #include "exchange/RedirectPolicy.h"
 
-#include <curl/curl.h>
-
 #include <memory>
 
+#include "exchange/CurlLibrary.h"
 #include "text/AnsiCase.h"
 
 namespace exchange {
 namespace {
 
-using UrlHandle = std::unique_ptr<CURLU, decltype(&curl_url_cleanup)>;
+using UrlHandle = std::unique_ptr<CURLU, decltype(CurlLibrary::url_cleanup)>;
 
-UrlHandle NewUrl() { return UrlHandle(curl_url(), &curl_url_cleanup); }
+UrlHandle NewUrl() { return UrlHandle(Curl().url(), Curl().url_cleanup); }
 
 struct UrlParts {
   std::string scheme;
@@ -22,13 +21,13 @@ struct UrlParts {
 UrlParts Parts(std::string_view url) {
   UrlParts parts;
   const UrlHandle handle = NewUrl();
-  if (!handle || curl_url_set(handle.get(), CURLUPART_URL, std::string(url).c_str(), 0) != CURLUE_OK) return parts;
+  if (!handle || Curl().url_set(handle.get(), CURLUPART_URL, std::string(url).c_str(), 0) != CURLUE_OK) return parts;
   for (auto [part, into] : {std::pair{CURLUPART_SCHEME, &parts.scheme}, std::pair{CURLUPART_HOST, &parts.host}}) {
     char* value = nullptr;
-    if (curl_url_get(handle.get(), part, &value, 0) == CURLUE_OK && value) {
+    if (Curl().url_get(handle.get(), part, &value, 0) == CURLUE_OK && value) {
       *into = text::AnsiLowerCase(value);
     }
-    curl_free(value);
+    Curl().free(value);
   }
   return parts;
 }
@@ -37,13 +36,13 @@ UrlParts Parts(std::string_view url) {
 
 std::string RedirectTarget(std::string_view base, std::string_view location) {
   const UrlHandle handle = NewUrl();
-  if (location.empty() || !handle || curl_url_set(handle.get(), CURLUPART_URL, std::string(base).c_str(), 0) != CURLUE_OK ||
-      curl_url_set(handle.get(), CURLUPART_URL, std::string(location).c_str(), 0) != CURLUE_OK)
+  if (location.empty() || !handle || Curl().url_set(handle.get(), CURLUPART_URL, std::string(base).c_str(), 0) != CURLUE_OK ||
+      Curl().url_set(handle.get(), CURLUPART_URL, std::string(location).c_str(), 0) != CURLUE_OK)
     return {};
   char* value = nullptr;
   std::string target;
-  if (curl_url_get(handle.get(), CURLUPART_URL, &value, 0) == CURLUE_OK && value) target = value;
-  curl_free(value);
+  if (Curl().url_get(handle.get(), CURLUPART_URL, &value, 0) == CURLUE_OK && value) target = value;
+  Curl().free(value);
   return target;
 }
 

@@ -43,6 +43,8 @@ for size in 16 22 24 32 48 64 128 256; do
 done
 check "the scalable icon" test -s "$root/usr/share/icons/hicolor/scalable/apps/$app_id.svg"
 check "the command links to the program" test "$(readlink "$root/usr/bin/korvand")" = ../lib/korvand-handbook/Korvand
+# Loaded at the first transfer, not linked, so dpkg-shlibdeps cannot see it.
+check "the package depends on libcurl4" sh -c "dpkg-deb -f '$deb' Depends | grep -Eq '(^|, )libcurl4 \\(>= 7\\.85'"
 check "the shipped handbook is read-only for users" test "$(stat -c %a "$root/usr/share/korvand-handbook/DB/HANDBOOK.GDB")" = 644
 
 korvand="$root/usr/bin/korvand"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "exchange/HttpError.h"
 #include "platform/Clock.h"
 #include "store/Database.h"
 #include "store/Query.h"
@@ -63,6 +64,19 @@ class ProducerExchangeTest : public MainWindowTest {
   }
   std::vector<std::string> CommittedHeadwords() const {
     return Committed("select EUPHEMIZM from EUPHEMIZMS order by EUPH_UID");
+  }
+
+  // Sends the local changes, the reader answering the question with Yes: the text of the HttpError
+  // that ended the send, empty when none did.
+  std::string SendAndTakeTheError() {
+    boxes_.Clear();
+    boxes_.WillAnswer(platform::MessageAnswer::Yes);
+    try {
+      Action4()->trigger();
+    } catch (const exchange::HttpError& e) {
+      return e.what();
+    }
+    return {};
   }
 
   std::string Answer(const httplib::Request& request) {

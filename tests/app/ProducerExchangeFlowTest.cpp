@@ -450,14 +450,7 @@ TEST_F(ProducerExchangeFlowTest, ASendThatGoesWrongRaisesItsErrorAndKeepsTheChan
       fault.answer(response, "OK and some more text to cut");
       return true;
     };
-    boxes_.Clear();
-    boxes_.WillAnswer(MessageAnswer::Yes);
-    std::string error;
-    try {
-      Action4()->trigger();
-    } catch (const exchange::HttpError& e) {
-      error = e.what();
-    }
+    const std::string error = SendAndTakeTheError();
     EXPECT_NE(error.find("/includes/dictadd.php"), std::string::npos) << error;
     EXPECT_EQ(boxes_.Shown().size(), 1u) << "the question only";
     EXPECT_EQ(CommittedHeadwords(), (std::vector<std::string>{ansi("Бронхит"), ansi("Вирус")}));

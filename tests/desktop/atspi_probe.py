@@ -109,9 +109,15 @@ def press_keys(keys):
     pyatspi.Registry.registerEventListener(caret, "object:text-caret-moved")
     pyatspi.Registry.registerEventListener(shown, "object:state-changed:showing")
     pending = list(keys)
+    # Ticks to wait after the last key before the dump: under the sanitizers a bar that opens or
+    # a list that fills may still be on its way at the first tick.
+    settle = [2]
 
     def next_key():
         if not pending:
+            if settle[0] > 0:
+                settle[0] -= 1
+                return True
             pyatspi.Registry.stop()
             return False
         key = pending.pop(0)

@@ -285,8 +285,8 @@ void Query::Delete() {
   if (impl_->current < 0) return;  // a cancelled new row was all there was
   // The delete statement binds the key; an article not yet read is not read for it.
   FieldValues values;
+  const auto [set, at] = impl_->Current();
   for (int column = 0; column < FieldCount(); ++column) {
-    const auto [set, at] = impl_->Current();
     if (set->IsUnreadBlob(at, column)) continue;
     std::optional<std::string> value;
     if (!set->IsNull(at, column)) value = std::string(set->Text(at, column));

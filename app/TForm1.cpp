@@ -72,8 +72,7 @@ TForm1::TForm1(core::Handbook& handbook, QWidget* splash)
   // The attach takes about as long as building the window: both at once. A failed attach is
   // reported when FormCreate waits for it.
   handbook_.StartOpenDatabase();
-  // The banner's text is the first the process draws, and waits for the fonts to be found: on a
-  // thread too.
+  // The banner, drawn on a thread while the window is built.
   banner_ = std::async(std::launch::async, [ratio = widgets::ScreenPixelRatio()] {
     return widgets::SvgImage(QStringLiteral(":/korvand/banner.svg"), QSize(kClientWidth, kBannerHeight), ratio);
   });

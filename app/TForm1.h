@@ -2,6 +2,7 @@
 // The main window: banner, the task column with its bars, the term list, the commands and the two
 // timers. The handbook's state (database, queries, shared fields) belongs to core::Handbook.
 #include <QImage>
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -203,6 +204,7 @@ class TForm1 : public QWidget {
   widgets::ImageList* PngImageList1;
 
   QLabel* Image1;
+  QPixmap barIcon_;
   widgets::CollapsibleBar* JvXPBarCathegory;
   widgets::CollapsibleBar* JvXPBarSearch;
   widgets::CollapsibleBar* JvXPBar1;

@@ -26,11 +26,9 @@
 namespace app {
 namespace {
 
-QPixmap BarIcon() { return widgets::SvgPicture(QStringLiteral(":/korvand/bar-icon.svg"), QSize(20, 20)); }
-
-widgets::CollapsibleBar* NewBar(const QString& caption, bool collapsed) {
+widgets::CollapsibleBar* NewBar(const QString& caption, const QPixmap& icon, bool collapsed) {
   auto* bar = new widgets::CollapsibleBar(caption);
-  bar->SetIcon(BarIcon());
+  bar->SetIcon(icon);
   bar->SetCollapsed(collapsed);
   return bar;
 }
@@ -55,6 +53,8 @@ void TForm1::BuildLayout() {
   Image1->setCursor(Qt::PointingHandCursor);
   Image1->setAccessibleName(QStringLiteral("Корванд в интернете"));
   Image1->installEventFilter(this);
+  // Every bar has the same icon: drawn once.
+  barIcon_ = widgets::SvgPicture(QStringLiteral(":/korvand/bar-icon.svg"), QSize(20, 20));
 
   QWidget* column = BuildTaskColumn();
   column->setFixedWidth(kColumnWidth);
@@ -73,11 +73,11 @@ void TForm1::BuildLayout() {
 }
 
 QWidget* TForm1::BuildTaskColumn() {
-  JvXPBarCathegory = NewBar(QStringLiteral("Категории терминов"), false);
+  JvXPBarCathegory = NewBar(QStringLiteral("Категории терминов"), barIcon_, false);
   // However many categories there are, the bars below stay in the column.
   JvXPBarCathegory->ScrollItemsWhenShort();
 
-  JvXPBarSearch = NewBar(QStringLiteral("Поиск"), true);
+  JvXPBarSearch = NewBar(QStringLiteral("Поиск"), barIcon_, true);
   auto* searchBody = new QWidget;
   auto* searchLayout = new QVBoxLayout(searchBody);
   searchLayout->setContentsMargins(2, 0, 2, 0);
@@ -110,7 +110,7 @@ QWidget* TForm1::BuildTaskColumn() {
   searchLayout->addLayout(fieldRow);
   JvXPBarSearch->SetBody(searchBody);
 
-  JvXPBar1 = NewBar(QStringLiteral("Действия"), true);
+  JvXPBar1 = NewBar(QStringLiteral("Действия"), barIcon_, true);
   JvXPBar1->AddActionItem(Action1);
   JvXPBar1->AddActionItem(Action2);
   JvXPBar1->AddActionItem(Action4);
@@ -121,7 +121,7 @@ QWidget* TForm1::BuildTaskColumn() {
   JvXPBar1->AddItem(QStringLiteral("Выход"), 7, QStringLiteral("Выход"));
 
   // The editorial tools: present, shown only for the producer's editors (ShowEditorTools).
-  JvXPBarAction = NewBar(QStringLiteral("Действия"), false);
+  JvXPBarAction = NewBar(QStringLiteral("Действия"), barIcon_, false);
   // Without captions, a screen reader needs a name for each.
   const QString toolNames[] = {QStringLiteral("Термин из буфера обмена"), QStringLiteral("Происхождение в статью"),
                                QStringLiteral("Сверить строки файла"), QStringLiteral("Проверить обновления"),
@@ -138,7 +138,7 @@ QWidget* TForm1::BuildTaskColumn() {
   stack->setSpacing(10);
   for (widgets::CollapsibleBar* bar : {JvXPBarCathegory, JvXPBarSearch, JvXPBar1, JvXPBarAction}) stack->addWidget(bar);
   for (widgets::CollapsibleBar* bar : {readerBars_->HistoryBar(), readerBars_->FavouritesBar()}) {
-    bar->SetIcon(BarIcon());
+    bar->SetIcon(barIcon_);
     stack->addWidget(bar);
   }
   stack->addStretch();
@@ -180,7 +180,7 @@ void TForm1::ShowEditorTools() {
 
 QWidget* TForm1::BuildListArea() {
   JvXPBar2 = new widgets::CollapsibleBar(QStringLiteral("Общие термины"));
-  JvXPBar2->SetIcon(BarIcon());
+  JvXPBar2->SetIcon(barIcon_);
   JvXPBar2->SetCollapsible(false);
 
   auto* body = new QWidget;

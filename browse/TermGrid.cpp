@@ -97,7 +97,14 @@ QModelIndex TermGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
   // Whole rows are selected, so Home and End go to the first and the last row.
   if (action == MoveHome || action == MoveEnd) modifiers |= Qt::ControlModifier;
   // The last row of the whole list, not of the rows arrived so far.
-  if (action == MoveEnd) model_->FetchAll();
+  if (action == MoveEnd) {
+    if (!moveToListEnd_) {
+      model_->FetchAll();
+    } else if (model_->rowCount() > 0) {
+      moveToListEnd_();
+      return model_->index(model_->rowCount() - 1, currentIndex().isValid() ? currentIndex().column() : 0);
+    }
+  }
   return QTableView::moveCursor(action, modifiers);
 }
 

@@ -3,6 +3,9 @@
 // place. Its current row and the query's current row are one: moving either moves the other.
 #include <QTableView>
 
+#include <functional>
+#include <utility>
+
 namespace store {
 class DataSource;
 }
@@ -23,6 +26,9 @@ class TermGrid : public QTableView {
   TermGridModel& Model() const { return *model_; }
   // The row the grid stands on, -1 when the list is empty.
   int CurrentRow() const;
+  // How End reaches the list's last row: by default every row is fetched first; the handbook
+  // reaches it without the rows before it while they still arrive.
+  void SetMoveToListEnd(std::function<void()> move) { moveToListEnd_ = std::move(move); }
 
  signals:
   // A double click on a list that has rows.
@@ -43,6 +49,7 @@ class TermGrid : public QTableView {
   void ListReset();
 
   TermGridModel* model_;
+  std::function<void()> moveToListEnd_;
   bool following_ = false;
 };
 

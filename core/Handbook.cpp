@@ -189,6 +189,15 @@ bool Handbook::MoveToInitial(char letter) {
   return true;
 }
 
+void Handbook::MoveToListEnd() {
+  if (!IBQuery2.IsOpen()) return;
+  if (IBQuery2.Fetching()) {
+    if (const std::optional<char> last = initialRows_.LastInitial(FCurrentSection)) MoveToInitial(*last);
+  }
+  IBQuery2.FetchListEnd();
+  IBQuery2.MoveTo(IBQuery2.RecordCount() - 1);
+}
+
 bool Handbook::BeginsWithAt(int row, char capital) const {
   const std::string_view headword = IBQuery2.Text(row, IBQuery2.FieldIndex("EUPHEMIZM"));
   return !headword.empty() && text::AnsiUpperCase(headword.substr(0, 1))[0] == capital;

@@ -139,6 +139,13 @@ void Query::FetchAll() {
   while (Fetching()) impl_->FetchMore(-1);
 }
 
+void Query::FetchListEnd() {
+  if (impl_->HasGap())
+    impl_->FetchEnd(*impl_->tailFetcher, impl_->tail, -1);
+  else
+    FetchAll();
+}
+
 bool Query::SkipTo(int row, const std::string& sql, int rows) { return impl_->SkipTo(row, sql, rows); }
 
 int Query::GapStart() const { return impl_->HasGap() ? impl_->rows.RowCount() : RecordCount(); }

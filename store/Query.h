@@ -51,6 +51,9 @@ class Query {
   int FetchMore(int rows);
   // Fetches every row left.
   void FetchAll();
+  // Fetches the rows at the list's end: after a jump (SkipTo), the second cursor's, its gap left to
+  // come; otherwise every row left.
+  void FetchListEnd();
 
   // A jump far into a list whose rows are still arriving. `sql` is the list's own statement
   // narrowed to its rows from row `row` on, in the same order: a second cursor that gives row `row`

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "browse/AlphabetJump.h"
 #include "browse/TermGrid.h"
@@ -189,6 +190,33 @@ TEST_F(TermListArrivingTest, AFarLetterIsReachedBeforeTheRowsBeforeItArrive) {
   }
   browse::JumpToLetter(book_, grid_, ansi("Б")[0]);
   EXPECT_EQ(grid_.CurrentRow(), ash) << "no headword begins with the letter: the row stays";
+}
+
+// End, with the search index in step, reaches the last row as a far letter is reached.
+TEST_F(TermListArrivingTest, EndReachesTheLastRowBeforeTheRowsBeforeItArrive) {
+  grid_.SetMoveToListEnd([this] { book_.MoveToListEnd(); });
+  book_.StartSearchIndex();
+  ASSERT_TRUE(book_.SearchIndex.WaitInStep(60000)) << book_.SearchIndex.Failure();
+  const int ash = kTerms - kTail;
+  book_.ListCategory(0);
+  Press(Qt::Key_End);
+  const store::Query& list = book_.TermList();
+  EXPECT_LT(list.GapStart(), ash) << "the rows before the last letter were not all fetched";
+  EXPECT_EQ(list.GapEnd(), ash);
+  EXPECT_EQ(Rows(), kTerms);
+  EXPECT_EQ(grid_.CurrentRow(), kTerms - 1);
+  EXPECT_EQ(Key(kTerms - 1), kTerms);
+  EXPECT_TRUE(InView(kTerms - 1));
+  ASSERT_TRUE(WaitForTheWholeList());
+  EXPECT_EQ(grid_.CurrentRow(), kTerms - 1);
+  EXPECT_EQ(book_.CurrentKey(), kTerms);
+
+  // A category of one term, and one of none.
+  for (const auto& [section, last] : {std::pair{1, 0}, std::pair{7, -1}}) {
+    book_.ListCategory(section);
+    Press(Qt::Key_End);
+    EXPECT_EQ(grid_.CurrentRow(), last) << section;
+  }
 }
 
 // A second jump drops the rows the first fetched after its gap: the list shrinks under a thumb at

@@ -5,6 +5,7 @@
 //   handbook_budget_bench <handbook made by handbook_bench_data> <terms> [repetitions]
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QTextBrowser>
 
@@ -102,6 +103,8 @@ void MeasureArrival(core::Handbook& handbook, browse::TermGrid& grid, int terms)
 void MeasureBrowsing(core::Handbook& handbook, bench::BareAttachment& bare, int terms, int repetitions) {
   const bool large = terms >= 1000000;
   browse::TermGrid grid(handbook.DataSource1);
+  // As the main window has it.
+  grid.SetMoveToListEnd([&handbook] { handbook.MoveToListEnd(); });
   grid.resize(700, 500);
   grid.show();
   const std::string biggest = text::Format(store::statements::SelectSectionTerms, {bench::kBiggestSection});
@@ -173,6 +176,17 @@ void MeasureBrowsing(core::Handbook& handbook, bench::BareAttachment& bare, int 
   Require(handbook.TermList().RecNo() > 0, "the jump went nowhere");
   Report("alphabet jump with repaint, biggest category, right after listing, " + Size(terms), early,
          "ms<=50");
+  // End right after listing: the last row, the rows before the last letter left to come.
+  const auto end = TimeAlone(
+      repetitions,
+      [&] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+        QApplication::sendEvent(&grid, &press);
+        grid.viewport()->repaint();
+      },
+      [&] { handbook.ListCategory(bench::kBiggestSection); });
+  Require(grid.CurrentRow() == handbook.TermList().RecordCount() - 1, "End missed the last row");
+  Report("End with repaint, biggest category, right after listing, " + Size(terms), end, "ms<=50");
   // A second letter while the rows before the first still arrive.
   const std::string secondLetter = text::Utf8ToCp1251("И");
   const auto second = TimeAlone(

@@ -119,7 +119,7 @@ TForm1::TForm1(core::Handbook& handbook, QWidget* splash)
   });
   connect(DBGridEh1, &browse::TermGrid::DblClick, this, &TForm1::DBGridEh1DblClick);
   connect(DBGridEh1, &browse::TermGrid::DeleteRequested, this, &TForm1::DBGridEh1CtrlDelete);
-  DBGridEh1->SetMoveToListEnd([this] { handbook_.MoveToListEnd(); });
+  DBGridEh1->SetFetchListEnd([this] { handbook_.FetchListEnd(); });
   connect(Edit1, &browse::AlphabetStrip::letterChosen, this,
           [this](char letter) { browse::JumpToLetter(handbook_, *DBGridEh1, letter); });
   connect(Edit1, &browse::AlphabetStrip::pressedWithoutLetter, this,

@@ -104,7 +104,7 @@ void MeasureBrowsing(core::Handbook& handbook, bench::BareAttachment& bare, int 
   const bool large = terms >= 1000000;
   browse::TermGrid grid(handbook.DataSource1);
   // As the main window has it.
-  grid.SetMoveToListEnd([&handbook] { handbook.MoveToListEnd(); });
+  grid.SetFetchListEnd([&handbook] { handbook.FetchListEnd(); });
   grid.resize(700, 500);
   grid.show();
   const std::string biggest = text::Format(store::statements::SelectSectionTerms, {bench::kBiggestSection});

@@ -42,8 +42,12 @@ TermGrid::TermGrid(store::DataSource& source, QWidget* parent)
   // now. Only the person's own moves: a list that shrinks under the thumb (a second jump drops
   // the rows the first fetched) leaves it at the bottom too, and wants nothing fetched.
   connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] {
-    const QScrollBar& bar = *verticalScrollBar();
-    if (bar.sliderPosition() == bar.maximum() && model_->DataSet().Fetching()) model_->FetchAll();
+    QScrollBar& bar = *verticalScrollBar();
+    if (bar.sliderPosition() != bar.maximum() || !model_->DataSet().Fetching()) return;
+    FetchListEnd();
+    // The thumb stays at the bottom of the list grown under it.
+    updateGeometries();
+    bar.setSliderPosition(bar.maximum());
   });
   connect(model_, &TermGridModel::CurrentRowMoved, this, &TermGrid::FollowQuery);
   connect(model_, &TermGridModel::ListReset, this, &TermGrid::ListReset);
@@ -97,15 +101,16 @@ QModelIndex TermGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
   // Whole rows are selected, so Home and End go to the first and the last row.
   if (action == MoveHome || action == MoveEnd) modifiers |= Qt::ControlModifier;
   // The last row of the whole list, not of the rows arrived so far.
-  if (action == MoveEnd) {
-    if (!moveToListEnd_) {
-      model_->FetchAll();
-    } else if (model_->rowCount() > 0) {
-      moveToListEnd_();
-      return model_->index(model_->rowCount() - 1, currentIndex().isValid() ? currentIndex().column() : 0);
-    }
-  }
+  if (action == MoveEnd) FetchListEnd();
   return QTableView::moveCursor(action, modifiers);
+}
+
+void TermGrid::FetchListEnd() {
+  if (!model_->DataSet().Fetching()) return;
+  if (fetchListEnd_)
+    fetchListEnd_();
+  else
+    model_->FetchAll();
 }
 
 void TermGrid::keyPressEvent(QKeyEvent* event) {

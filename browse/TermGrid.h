@@ -26,9 +26,9 @@ class TermGrid : public QTableView {
   TermGridModel& Model() const { return *model_; }
   // The row the grid stands on, -1 when the list is empty.
   int CurrentRow() const;
-  // How End reaches the list's last row: by default every row is fetched first; the handbook
-  // reaches it without the rows before it while they still arrive.
-  void SetMoveToListEnd(std::function<void()> move) { moveToListEnd_ = std::move(move); }
+  // How End and the thumb at the bottom get the list's end, the current row kept: by default every
+  // row is fetched; the handbook leaves the rows before the last letter to come.
+  void SetFetchListEnd(std::function<void()> fetch) { fetchListEnd_ = std::move(fetch); }
 
  signals:
   // A double click on a list that has rows.
@@ -49,7 +49,9 @@ class TermGrid : public QTableView {
   void ListReset();
 
   TermGridModel* model_;
-  std::function<void()> moveToListEnd_;
+  void FetchListEnd();
+
+  std::function<void()> fetchListEnd_;
   bool following_ = false;
 };
 

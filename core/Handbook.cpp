@@ -189,13 +189,12 @@ bool Handbook::MoveToInitial(char letter) {
   return true;
 }
 
-void Handbook::MoveToListEnd() {
-  if (!IBQuery2.IsOpen()) return;
-  if (IBQuery2.Fetching()) {
-    if (const std::optional<char> last = initialRows_.LastInitial(FCurrentSection)) MoveToInitial(*last);
-  }
+void Handbook::FetchListEnd() {
+  if (!IBQuery2.IsOpen() || !IBQuery2.Fetching()) return;
+  const int row = IBQuery2.RecNo();
+  if (const std::optional<char> last = initialRows_.LastInitial(FCurrentSection)) MoveToInitial(*last);
   IBQuery2.FetchListEnd();
-  IBQuery2.MoveTo(IBQuery2.RecordCount() - 1);
+  IBQuery2.MoveTo(row);
 }
 
 bool Handbook::BeginsWithAt(int row, char capital) const {

@@ -96,9 +96,9 @@ class Handbook {
   // arriving, a letter far down is reached without fetching every row before it (the search
   // index tells where its terms begin; the rows between arrive later).
   bool MoveToInitial(char letter);
-  // Makes the list's last row current, the list's end fetched; while rows still arrive, reached as
-  // a letter is, through its last letter, the rows between arriving later.
-  void MoveToListEnd();
+  // Fetches the list's end, the current row kept; while rows still arrive it is reached as a
+  // letter is, through its last letter, the rows between arriving later.
+  void FetchListEnd();
   // Makes the row at this 0-based position current (clamped to the rows listed).
   void MoveToRow(int row);
   // The EUPH_UID of the list's current row; none when the list is closed or empty.

@@ -145,6 +145,7 @@ TEST_F(TermListArrivingTest, EndTheLetterStripAndTheScrollBarGoToTheEndOfTheWhol
   grid_.verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
   EXPECT_EQ(Rows(), kTerms) << "the thumb at the bottom wants the list's end";
   EXPECT_EQ(grid_.CurrentRow(), 0);
+  EXPECT_TRUE(InView(kTerms - 1)) << "and stays at the bottom of the whole list";
 }
 
 // With the search index in step, a far letter is reached without fetching the rows before it:
@@ -192,9 +193,10 @@ TEST_F(TermListArrivingTest, AFarLetterIsReachedBeforeTheRowsBeforeItArrive) {
   EXPECT_EQ(grid_.CurrentRow(), ash) << "no headword begins with the letter: the row stays";
 }
 
-// End, with the search index in step, reaches the last row as a far letter is reached.
-TEST_F(TermListArrivingTest, EndReachesTheLastRowBeforeTheRowsBeforeItArrive) {
-  grid_.SetMoveToListEnd([this] { book_.MoveToListEnd(); });
+// End and the thumb at the bottom, with the search index in step, reach the list's end as a far
+// letter is reached.
+TEST_F(TermListArrivingTest, EndAndTheThumbReachTheEndBeforeTheRowsBeforeItArrive) {
+  grid_.SetFetchListEnd([this] { book_.FetchListEnd(); });
   book_.StartSearchIndex();
   ASSERT_TRUE(book_.SearchIndex.WaitInStep(60000)) << book_.SearchIndex.Failure();
   const int ash = kTerms - kTail;
@@ -210,6 +212,14 @@ TEST_F(TermListArrivingTest, EndReachesTheLastRowBeforeTheRowsBeforeItArrive) {
   ASSERT_TRUE(WaitForTheWholeList());
   EXPECT_EQ(grid_.CurrentRow(), kTerms - 1);
   EXPECT_EQ(book_.CurrentKey(), kTerms);
+
+  book_.ListCategory(0);
+  grid_.setCurrentIndex(grid_.model()->index(3, 0));
+  grid_.verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+  EXPECT_LT(list.GapStart(), ash);
+  EXPECT_EQ(Rows(), kTerms);
+  EXPECT_EQ(grid_.CurrentRow(), 3) << "the thumb moves the view, not the row";
+  EXPECT_TRUE(InView(kTerms - 1));
 
   // A category of one term, and one of none.
   for (const auto& [section, last] : {std::pair{1, 0}, std::pair{7, -1}}) {

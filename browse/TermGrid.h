@@ -47,10 +47,9 @@ class TermGrid : public QTableView {
  private:
   void FollowQuery(int row);
   void ListReset();
-
-  TermGridModel* model_;
   void FetchListEnd();
 
+  TermGridModel* model_;
   std::function<void()> fetchListEnd_;
   bool following_ = false;
 };

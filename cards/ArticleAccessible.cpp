@@ -63,7 +63,7 @@ int ArticleAccessible::indexOfChild(const QAccessibleInterface* child) const {
 
 QAccessibleInterface* ArticleAccessible::childAt(int x, int y) const {
   const int offset = offsetAtPoint(QPoint(x, y));
-  const std::vector<ArticleView::Link> links = View()->Links();
+  const std::vector<ArticleView::Link>& links = View()->Links();
   for (std::size_t index = 0; index < links.size(); ++index)
     if (offset >= links[index].start && offset < links[index].end) return child(static_cast<int>(index));
   return nullptr;

@@ -32,6 +32,7 @@ ArticleView::ArticleView(QWidget* parent) : QTextBrowser(parent) {
   document()->setDefaultStyleSheet(QStringLiteral("code, pre, tt, kbd { font-family: 'Courier New', monospace; }"));
 
   connect(this, &QTextBrowser::anchorClicked, this, &ArticleView::AnchorActivated);
+  connect(document(), &QTextDocument::contentsChange, this, [this] { links_.reset(); });
   ArticleAccessible::Install();
 }
 
@@ -64,8 +65,9 @@ QStringList ArticleView::AnchorHrefs() const {
   return hrefs;
 }
 
-std::vector<ArticleView::Link> ArticleView::Links() const {
-  std::vector<Link> links;
+const std::vector<ArticleView::Link>& ArticleView::Links() const {
+  if (links_) return *links_;
+  std::vector<Link>& links = links_.emplace();
   for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
     for (auto piece = block.begin(); !piece.atEnd(); ++piece) {
       const QTextFragment fragment = piece.fragment();
@@ -86,7 +88,7 @@ std::vector<ArticleView::Link> ArticleView::Links() const {
 int ArticleView::SelectedLink() const {
   const QTextCursor cursor = textCursor();
   if (!cursor.hasSelection()) return -1;
-  const std::vector<Link> links = Links();
+  const std::vector<Link>& links = Links();
   for (std::size_t index = 0; index < links.size(); ++index)
     if (links[index].start == cursor.selectionStart() && links[index].end == cursor.selectionEnd())
       return static_cast<int>(index);

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QTextBrowser>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,7 +37,8 @@ class ArticleView : public QTextBrowser {
     int end;
     QString href;
   };
-  std::vector<Link> Links() const;
+  // Found once for each content: a screen reader asks for them link by link.
+  const std::vector<Link>& Links() const;
   // The link that the selection covers exactly (Tab selects one), or -1.
   int SelectedLink() const;
   // Follows the link as a click on it does.
@@ -67,6 +69,7 @@ class ArticleView : public QTextBrowser {
   QString releasedOnAnchor_;
   qreal normalPointSize_;
   int wheelAngle_ = 0;  // turned with Ctrl but short of a whole step
+  mutable std::optional<std::vector<Link>> links_;  // dropped when the content changes
 };
 
 }  // namespace cards

@@ -107,6 +107,9 @@ TEST_F(ArticleAccessibleTest, NewContentLeavesNoLinkBehind) {
   EXPECT_EQ(article_->childCount(), 0);
   EXPECT_FALSE(second->isValid()) << "a reader that kept the old link learns it is gone";
   EXPECT_EQ(second->text(QAccessible::Name), QString());
+  view_->LoadFromString(ansi("<p>См. <a href=\"Язва.\">Язва</a>.</p>"));
+  ASSERT_EQ(article_->childCount(), 1);
+  EXPECT_EQ(view_->AnchorHrefs(), QStringList{QString::fromUtf8("Язва.")});
 }
 
 }  // namespace

@@ -168,13 +168,20 @@ bool Handbook::MoveToHeadword(std::string_view prefix) {
 
 bool Handbook::MoveToInitial(char letter) {
   if (!IBQuery2.IsOpen()) return false;
+  const std::optional<int> row = ReachInitial(letter);
+  if (!row) return MoveToHeadword(text::AnsiLowerCase(std::string(1, letter)));
+  if (*row < 0) return false;
+  IBQuery2.MoveTo(*row);
+  return true;
+}
+
+std::optional<int> Handbook::ReachInitial(char letter) {
   const std::string small = text::AnsiLowerCase(std::string(1, letter));
   const char capital = text::AnsiUpperCase(small)[0];
   const std::optional<InitialRows::Place> place =
       IBQuery2.Fetching() ? initialRows_.PlaceOf(FCurrentSection, small[0], capital) : std::nullopt;
-  if (!place) return MoveToHeadword(small);
-  if (place->rowsOfLetter == 0) return false;
-  if (place->rowsBefore <= IBQuery2.GapStart()) return MoveToHeadword(small);
+  if (!place || (place->rowsOfLetter > 0 && place->rowsBefore <= IBQuery2.GapStart())) return std::nullopt;
+  if (place->rowsOfLetter == 0) return -1;
   const int row = place->rowsBefore;
   // The letter's first row is the first one the narrowed statement gives: where the rows after a
   // gap begin, or any fetched row that begins with it after one that does not.
@@ -183,18 +190,16 @@ bool Handbook::MoveToInitial(char letter) {
   if (!there) {
     const std::string from = text::Format(store::statements::SelectSectionTermsFrom,
                                           {FCurrentSection, store::LiteralBody(small)});
-    if (!IBQuery2.SkipTo(row, from, kTermListFirstRows) || !BeginsWithAt(row, capital)) return false;
+    if (!IBQuery2.SkipTo(row, from, kTermListFirstRows) || !BeginsWithAt(row, capital)) return -1;
   }
-  IBQuery2.MoveTo(row);
-  return true;
+  return row;
 }
 
 void Handbook::FetchListEnd() {
   if (!IBQuery2.IsOpen() || !IBQuery2.Fetching()) return;
-  const int row = IBQuery2.RecNo();
-  if (const std::optional<char> last = initialRows_.LastInitial(FCurrentSection)) MoveToInitial(*last);
+  // The current row stays where it is: a screen reader hears no row on the way.
+  if (const std::optional<char> last = initialRows_.LastInitial(FCurrentSection)) ReachInitial(*last);
   IBQuery2.FetchListEnd();
-  IBQuery2.MoveTo(row);
 }
 
 bool Handbook::BeginsWithAt(int row, char capital) const {

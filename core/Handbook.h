@@ -143,6 +143,11 @@ class Handbook {
   bool ListHolds(std::int32_t key, int& row);
 
   bool BeginsWithAt(int row, char capital) const;
+  // While the list's rows still arrive and the index is in step: the rows from the letter's first
+  // term on made present without fetching those before, and that row's number (-1 when the letter
+  // has no terms or the narrowed statement gives none). None when the index cannot tell or the
+  // rows before are fetched already: the list's own rows tell then.
+  std::optional<int> ReachInitial(char letter);
 
   std::int32_t FCurrentSection = 0;
   InitialRows initialRows_{IBDatabase1, SearchIndex};

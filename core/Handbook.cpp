@@ -20,6 +20,13 @@
 #include "text/Transliterator.h"
 
 namespace core {
+namespace {
+
+std::string TermListStatement(std::int32_t section) {
+  return text::Format(store::statements::SelectSectionTerms, {section});
+}
+
+}  // namespace
 
 Handbook::Handbook(std::string programFolder) : Handbook(programFolder, programFolder) {}
 
@@ -58,7 +65,26 @@ void Handbook::StartOpenDatabase() {
   attaching_ = std::async(std::launch::async, [this] {
     store::OpenHandbookDatabase(IBDatabase1, databaseFolder_);
     store::KeepLocalKeysApart(IBDatabase1);
+    PrepareFirstScreen();
   });
+}
+
+void Handbook::PrepareFirstScreen() {
+  // The first statement naming a table reads the table's metadata, a few milliseconds here: the
+  // window's first two statements (the categories, category 0's terms) are prepared while the
+  // window is being built, and their Open runs them as prepared. The attach ends with no
+  // transaction, as before; a failure is left for that Open to report.
+  try {
+    IBQuery1.SetSQL(std::string(store::statements::SelectSectionNames));
+    IBQuery1.Prepare();
+    IBQuery2.SetSQL(TermListStatement(0));
+    IBQuery2.Prepare();
+  } catch (const store::DatabaseError&) {
+  }
+  try {
+    IBDatabase1.Commit();
+  } catch (const store::DatabaseError&) {
+  }
 }
 
 void Handbook::FinishOpenDatabase() {
@@ -138,7 +164,7 @@ bool Handbook::ListHolds(std::int32_t key, int& row) {
 void Handbook::ListCategory(std::int32_t section) {
   keptKey_.reset();
   keptRow_ = 0;
-  IBQuery2.SetSQL(text::Format(store::statements::SelectSectionTerms, {section}));
+  IBQuery2.SetSQL(TermListStatement(section));
   IBQuery2.Open();
   listed_ = true;
   FCurrentSection = section;
@@ -148,7 +174,7 @@ void Handbook::ListAgain() {
   if (!listed_) return;
   const std::optional<std::int32_t> key = keptKey_;
   const int place = keptRow_;
-  IBQuery2.SetSQL(text::Format(store::statements::SelectSectionTerms, {FCurrentSection}));
+  IBQuery2.SetSQL(TermListStatement(FCurrentSection));
   IBQuery2.Open();
   if (key && MoveToKey(*key)) return;
   MoveToRow(place);

@@ -139,6 +139,8 @@ class Handbook {
   exchange::HttpClient IdHTTP1;
 
  private:
+  // On the attach's thread, after the attach: see the definition.
+  void PrepareFirstScreen();
   void KeepCurrentKey();
   bool ListHolds(std::int32_t key, int& row);
 

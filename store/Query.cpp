@@ -152,6 +152,10 @@ int Query::GapStart() const { return impl_->HasGap() ? impl_->rows.RowCount() : 
 
 int Query::GapEnd() const { return impl_->HasGap() ? impl_->tailStart : RecordCount(); }
 
+void Query::Prepare() {
+  if (!impl_->statement.IsPrepared()) impl_->statement.Prepare(impl_->Attachment(), impl_->Transaction(), impl_->sql);
+}
+
 void Query::Open() { Open({}); }
 
 void Query::Open(const ParameterValues& values) {

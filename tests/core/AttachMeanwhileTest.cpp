@@ -10,6 +10,7 @@
 #include "store/LocalKeyRange.h"
 #include "store/OpenHandbookDatabase.h"
 #include "store/Query.h"
+#include "store/Statements.h"
 #include "tests/support/HandbookDatabase.h"
 #include "tests/support/HandbookLines.h"
 #include "tests/support/TempDir.h"
@@ -46,6 +47,33 @@ TEST_F(AttachMeanwhileTest, TheFinishedAttachIsTheWholeAttach) {
   // Finishing again (a second window) changes nothing.
   EXPECT_NO_THROW(handbook.FinishOpenDatabase());
   EXPECT_TRUE(handbook.IBDatabase1.IsOpen());
+}
+
+// The attach's thread also prepares the window's first statements; one the engine refuses does not
+// fail the attach: it fails where the window runs it, with the engine's message, as it did before.
+TEST_F(AttachMeanwhileTest, AFirstStatementThatFailsIsLeftForItsOwnRun) {
+  MakeHandbook();
+  {
+    store::Database database;
+    database.Open((dir_.path() / store::kHandbookFileName).string());
+    store::Query drop(database);
+    drop.SetSQL("drop table SECTIONS");
+    drop.Open();
+    database.Commit();
+  }
+  core::Handbook handbook(ProgramFolder());
+  handbook.StartOpenDatabase();
+  ASSERT_NO_THROW(handbook.FinishOpenDatabase());
+  EXPECT_FALSE(handbook.IBDatabase1.InTransaction());
+  handbook.IBQuery1.SetSQL(std::string(store::statements::SelectSectionNames));
+  try {
+    handbook.IBQuery1.Open();
+    ADD_FAILURE() << "no error";
+  } catch (const store::DatabaseError& error) {
+    EXPECT_NE(std::string(error.what()).find("SECTIONS"), std::string::npos) << error.what();
+  }
+  handbook.ListCategory(0);
+  EXPECT_EQ(handbook.TermList().RecordCount(), 2);
 }
 
 TEST_F(AttachMeanwhileTest, AFailedAttachIsThrownWhenFinishedAndCanBeTriedAgain) {

@@ -207,6 +207,27 @@ TEST_F(QueryTest, ServerErrorsCarryTheServersMessageAndKeepEarlierChanges) {
   EXPECT_EQ(store_testing::FirstValue(database_, "select ETIOLOGY from EUPHEMIZMS where EUPH_UID = 2"), "new");
 }
 
+// The window's first statements are prepared ahead, on the attach's thread: Open runs them with the
+// rows as they are by then, after a commit too; a statement the engine refuses throws on both.
+TEST_F(QueryTest, AStatementPreparedAheadRunsOnOpenWithTheRowsOfThen) {
+  Query query(database_);
+  const std::string terms = text::Format(statements::SelectSectionTerms, {0});
+  query.SetSQL(terms);
+  query.Prepare();
+  EXPECT_FALSE(query.IsOpen());
+  Execute(database_, text::Format(statements::InsertLocalTerm, {ansi("Бронхит"), "", "x", 0}));
+  database_.Commit();
+  query.SetSQL(terms);
+  query.Open();
+  ASSERT_EQ(query.RecordCount(), 2);
+  EXPECT_EQ(query.FieldByName("EUPHEMIZM").AsString(), ansi("Анамнез"));
+
+  query.SetSQL("select NO_SUCH_COLUMN from EUPHEMIZMS");
+  EXPECT_THROW(query.Prepare(), DatabaseError);
+  EXPECT_THROW(query.Open(), DatabaseError);
+  EXPECT_FALSE(query.IsOpen());
+}
+
 // Descriptions are read from the store only when asked for; they must still be what the listing
 // saw, whatever happened to the rows since, and an edit must start from them.
 TEST_F(QueryTest, DescriptionsReadWhenAskedForAreThoseOfTheListing) {

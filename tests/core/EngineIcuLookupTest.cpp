@@ -10,8 +10,21 @@
 
 namespace {
 
+using ::testing::AllOf;
 using ::testing::HasSubstr;
+using ::testing::IsEmpty;
 using ::testing::StartsWith;
+
+// dlopen's error text for `name`; empty when it loaded.
+std::string FailureToOpen(const std::string& name) {
+  dlerror();
+  if (void* library = dlopen(name.c_str(), RTLD_LAZY)) {
+    dlclose(library);
+    return {};
+  }
+  const char* error = dlerror();
+  return error ? error : "failed without an error text";
+}
 
 TEST(EngineIcuLookupTest, OnlyOtherIcuVersionsAreLookedForInTheLoadedIcusFolderAlone) {
   // The engine's calls reach the look-up only if the executable exports it.
@@ -19,32 +32,16 @@ TEST(EngineIcuLookupTest, OnlyOtherIcuVersionsAreLookedForInTheLoadedIcusFolderA
   const std::string version = store::LoadedIcuVersion();
   ASSERT_FALSE(version.empty()) << "Qt's ICU is not in this process";
 
-  for (const std::string name : {"libicuuc.so.4_19", "libicui18n.so.52", "libicuuc.so.7"}) {
-    SCOPED_TRACE(name);
-    dlerror();
-    EXPECT_EQ(dlopen(name.c_str(), RTLD_LAZY), nullptr);
-    const char* error = dlerror();
-    ASSERT_NE(error, nullptr);
-    // Opened at one place: the message names the file with its folder, where a search names it bare.
-    EXPECT_THAT(error, StartsWith("/"));
-    EXPECT_THAT(error, HasSubstr("/" + name + ":"));
-  }
+  // Opened at one place: the message names the file with its folder, where a search names it bare.
+  for (const std::string name : {"libicuuc.so.4_19", "libicui18n.so.52", "libicuuc.so.7"})
+    EXPECT_THAT(FailureToOpen(name), AllOf(StartsWith("/"), HasSubstr("/" + name + ":")));
 
-  for (const std::string& name : {"libicuuc.so." + version, "libicui18n.so." + version}) {
-    void* icu = dlopen(name.c_str(), RTLD_LAZY);
-    EXPECT_NE(icu, nullptr) << name;
-    if (icu) dlclose(icu);
-  }
+  for (const std::string& name : {"libicuuc.so." + version, "libicui18n.so." + version})
+    EXPECT_THAT(FailureToOpen(name), IsEmpty());
 
   // Every other name goes the usual way.
-  for (const std::string name : {"libkorvand-none.so.1", "/nonexistent/libicuuc.so.4_19", "libicu-none.so"}) {
-    SCOPED_TRACE(name);
-    dlerror();
-    EXPECT_EQ(dlopen(name.c_str(), RTLD_LAZY), nullptr);
-    const char* error = dlerror();
-    ASSERT_NE(error, nullptr);
-    EXPECT_THAT(error, StartsWith(name + ":"));
-  }
+  for (const std::string name : {"libkorvand-none.so.1", "/nonexistent/libicuuc.so.4_19", "libicu-none.so"})
+    EXPECT_THAT(FailureToOpen(name), StartsWith(name + ":"));
 }
 
 }  // namespace

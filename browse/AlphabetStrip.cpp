@@ -37,6 +37,8 @@ AlphabetStrip::AlphabetStrip(QWidget* parent) : QLineEdit(parent) {
   QFont letters(QStringLiteral("MS Sans Serif"));
   letters.setStyleHint(QFont::SansSerif);
   letters.setPixelSize(kFontPixelSize);
+  // FitFontToText's first try: each font tried costs a look-up and a layout.
+  letters.setStretch(QFont::Unstretched);
   setFont(letters);
 
   setText(platform::ToQString(AlphabetStripText()));
@@ -78,8 +80,9 @@ void AlphabetStrip::FitFontToText() {
   const auto fits = [this] {
     return CharFromPos(QPoint(width() - 1, height() / 2)) == static_cast<int>(text().size());
   };
+  if (fits()) return;
   QFont letters = font();
-  for (int stretch : {QFont::Unstretched, QFont::SemiCondensed, QFont::Condensed}) {
+  for (int stretch : {QFont::SemiCondensed, QFont::Condensed}) {
     letters.setStretch(stretch);
     setFont(letters);
     if (fits()) return;

@@ -53,13 +53,18 @@ def probe(bin_dir, mode, folder, env, *extra):
     return {words[i]: float(words[i + 1]) for i in range(0, len(words) - 1, 2)}
 
 
-def startup_rows(bin_dir, handbook, terms, repetitions, env, base):
+# A start takes a twentieth of a second, and on a shared machine one start in a few lands on a busy
+# moment: more pairs of starts than the other rows' repetitions keep the medians steady.
+STARTUP_PAIRS = 25
+
+
+def startup_rows(bin_dir, handbook, terms, pairs, env, base):
     folder = program_folder(handbook, base)
     # The stated state: the search index present and in step (built here from nothing, the peak
     # of that build a row of its own), nothing kept from the reader's desk.
     built = probe(bin_dir, "program", folder, env, "index")
     ours, theirs = [], []
-    for _ in range(repetitions):
+    for _ in range(pairs):
         ours.append(probe(bin_dir, "program", folder, env)["startup_ms"])
         theirs.append(probe(bin_dir, "reference", folder, env)["startup_ms"])
     memory = probe(bin_dir, "program", folder, env, "browse")
@@ -187,7 +192,8 @@ def main():
         for terms in sizes:
             rows += search_rows(args.bin, args.data / f"HANDBOOK-{terms}.GDB", terms, args.repetitions, env)
         # Builds the largest handbook's search index in the cache folder, where the budget finds it.
-        rows += startup_rows(args.bin, args.data / f"HANDBOOK-{sizes[-1]}.GDB", sizes[-1], args.repetitions, env, base)
+        pairs = args.repetitions if args.smoke else max(args.repetitions, STARTUP_PAIRS)
+        rows += startup_rows(args.bin, args.data / f"HANDBOOK-{sizes[-1]}.GDB", sizes[-1], pairs, env, base)
         for terms in sizes:
             rows += budget_rows(args.bin, args.data / f"HANDBOOK-{terms}.GDB", terms, args.repetitions, env)
         handbooks = [(size_label(terms), args.data / f"HANDBOOK-{terms}.GDB") for terms in sizes]

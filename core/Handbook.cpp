@@ -64,25 +64,23 @@ void Handbook::StartOpenDatabase() {
   attachHeld_ = std::make_unique<platform::TerminationSignalsHeld>();
   attaching_ = std::async(std::launch::async, [this] {
     store::OpenHandbookDatabase(IBDatabase1, databaseFolder_);
-    store::KeepLocalKeysApart(IBDatabase1);
     PrepareFirstScreen();
+    store::KeepLocalKeysApart(IBDatabase1);
   });
 }
 
 void Handbook::PrepareFirstScreen() {
-  // The first statement naming a table reads the table's metadata, a few milliseconds here: the
-  // window's first two statements (the categories, category 0's terms) are prepared while the
-  // window is being built, and their Open runs them as prepared. The attach ends with no
-  // transaction, as before; a failure is left for that Open to report.
+  // The engine reads a table's metadata, once for the attachment, at the first statement naming it:
+  // a few milliseconds here. The window's first two statements (the categories, category 0's
+  // terms) are prepared on statements of this thread's own while the window is being built; the
+  // window's queries are its thread's alone until the attach is over. The transaction is ended
+  // by what follows; a failure is left for the window's own run to report.
+  store::Query statement(IBDatabase1);
   try {
-    IBQuery1.SetSQL(std::string(store::statements::SelectSectionNames));
-    IBQuery1.Prepare();
-    IBQuery2.SetSQL(TermListStatement(0));
-    IBQuery2.Prepare();
-  } catch (const store::DatabaseError&) {
-  }
-  try {
-    IBDatabase1.Commit();
+    statement.SetSQL(std::string(store::statements::SelectSectionNames));
+    statement.Prepare();
+    statement.SetSQL(TermListStatement(0));
+    statement.Prepare();
   } catch (const store::DatabaseError&) {
   }
 }

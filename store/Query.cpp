@@ -36,7 +36,7 @@ void Query::Impl::CloseRows(bool announce) {
 
 void Query::Impl::Run(const ParameterValues& values) {
   Firebird::ITransaction* transaction = Transaction();
-  if (!statement.IsPrepared()) statement.Prepare(Attachment(), transaction, sql);
+  Prepare(transaction);
   if (!statement.IsSelect()) {
     const ParameterMessage input(statement, Attachment(), transaction, values);
     fb::Status status;
@@ -153,7 +153,7 @@ int Query::GapStart() const { return impl_->HasGap() ? impl_->rows.RowCount() : 
 int Query::GapEnd() const { return impl_->HasGap() ? impl_->tailStart : RecordCount(); }
 
 void Query::Prepare() {
-  if (!impl_->statement.IsPrepared()) impl_->statement.Prepare(impl_->Attachment(), impl_->Transaction(), impl_->sql);
+  impl_->Prepare(impl_->Transaction());
 }
 
 void Query::Open() { Open({}); }

@@ -70,7 +70,7 @@ class Query {
   bool RowFetched(int row) const { return row < GapStart() || row >= GapEnd(); }
 
   // Prepares the statement now rather than at the first Open: the engine reads the metadata of the
-  // tables it names then. SetSQL with the same text keeps it prepared.
+  // tables it names then, once for the attachment. SetSQL with the same text keeps it prepared.
   void Prepare();
   void Open();
   // The same with the statement's "?" parameters bound to `values` in order: one prepared

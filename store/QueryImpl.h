@@ -55,6 +55,9 @@ struct Query::Impl : DatabaseClient {
 
   void CloseRows(bool announce = true);
 
+  void Prepare(Firebird::ITransaction* transaction) {
+    if (!statement.IsPrepared()) statement.Prepare(Attachment(), transaction, sql);
+  }
   void Run(const ParameterValues& values);
 
   bool HasGap() const { return tailStart >= 0; }

@@ -15,14 +15,14 @@
 #include "app/HandbookApplication.h"
 #include "app/QtMessageBoxes.h"
 #include "app/QtTranslations.h"
-#include "app/TForm1.h"
-#include "app/TForm14.h"
-#include "app/TForm2.h"
+#include "app/MainWindow.h"
+#include "app/SplashWindow.h"
+#include "app/UpdateReportWindow.h"
 #include "app/StartCheck.h"
-#include "app/TForm3.h"
+#include "app/AboutWindow.h"
 #include "app/TermLookup.h"
 #include "app/TerminationWatch.h"
-#include "cards/TForm5.h"
+#include "cards/ArticleEditor.h"
 #include "core/Handbook.h"
 #include "platform/Folders.h"
 #include "platform/HandbookFiles.h"
@@ -53,7 +53,7 @@ bool HasDisplay() {
 // The splash, the main window and the windows created with it, until the main window closes.
 int RunWindows(core::Handbook& handbook, const app::CommandLine& commandLine, app::TerminationWatch& termination,
                QCoreApplication& application) {
-  auto* splash = new app::TForm14;
+  auto* splash = new app::SplashWindow;
   // The splash frees itself when it closes on the first tick; a program ended before that tick
   // (a signal, "Выход" within three seconds) frees it below.
   const QPointer<QWidget> splashLeft(splash);
@@ -63,20 +63,20 @@ int RunWindows(core::Handbook& handbook, const app::CommandLine& commandLine, ap
 
   int exitCode = 0;
   {
-    app::TForm1 form1(handbook, splash);
+    app::MainWindow form1(handbook, splash);
     termination.Watch(form1);
     // After the first attach, so that this runs before the engine's own exit handlers.
     openHandbook = &handbook;
     std::atexit(CloseDatabaseAtExit);
     // The producer's editors ask for the editorial tools on the command line.
     if (commandLine.editorTools) form1.ShowEditorTools();
-    app::TForm3 form3;
+    app::AboutWindow form3;
     form1.SetAbout(&form3);
-    cards::TForm5 form5(handbook);
+    cards::ArticleEditor form5(handbook);
     form1.SetEditor(&form5);
-    app::TForm2 form2;
+    app::UpdateReportWindow form2;
     form1.SetReport(&form2);
-    QObject::connect(&form1, &app::TForm1::Closed, &application, &QCoreApplication::quit);
+    QObject::connect(&form1, &app::MainWindow::Closed, &application, &QCoreApplication::quit);
     if (commandLine.checkStart) app::ScheduleStartCheck(form1, form5, commandLine.checkAddHeadword, stdout);
     if (!termination.Requested()) {
       form1.show();

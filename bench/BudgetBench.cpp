@@ -102,7 +102,7 @@ void MeasureArrival(core::Handbook& handbook, browse::TermGrid& grid, int terms)
 
 void MeasureBrowsing(core::Handbook& handbook, bench::BareAttachment& bare, int terms, int repetitions) {
   const bool large = terms >= 1000000;
-  browse::TermGrid grid(handbook.DataSource1);
+  browse::TermGrid grid(handbook.termListSource);
   // As the main window has it.
   grid.SetFetchListEnd([&handbook] { handbook.FetchListEnd(); });
   grid.resize(700, 500);
@@ -134,8 +134,8 @@ void MeasureBrowsing(core::Handbook& handbook, bench::BareAttachment& bare, int 
     const auto search = TimeSideBySide(
         repetitions,
         [&] {
-          browse::SearchTerms(handbook.IBQuery3, cp1251);
-          browse::ListSearchHits(handbook.IBQuery3, hits);
+          browse::SearchTerms(handbook.searchQuery, cp1251);
+          browse::ListSearchHits(handbook.searchQuery, hits);
           hits.viewport()->repaint();
         },
         [&] { found = bench::BareFetch(bare.Get(), bare.Transaction(), browse::SearchStatement(cp1251)); }, [] {});
@@ -246,7 +246,7 @@ void MeasureChangeDocument(core::Handbook& handbook, bench::BareAttachment& bare
       repetitions,
       [&] {
         const std::vector<std::string> lines =
-            exchange::ChangeDocumentLines(exchange::ReadChangedTerms(handbook.IBQuery1));
+            exchange::ChangeDocumentLines(exchange::ReadChangedTerms(handbook.generalQuery));
         bytes = exchange::JoinChangeDocument(lines).size();
       },
       [&] {
@@ -309,7 +309,7 @@ int main(int argc, char** argv) {
     handbook.OpenDatabase();
     // The stated state: the search index present (built first if it is not) and in step.
     handbook.StartSearchIndex();
-    if (!handbook.SearchIndex.WaitInStep(30 * 60 * 1000)) throw std::runtime_error("the search index did not come in step");
+    if (!handbook.searchIndex.WaitInStep(30 * 60 * 1000)) throw std::runtime_error("the search index did not come in step");
     bench::BareAttachment bare(file.string());
     MeasureBrowsing(handbook, bare, terms, repetitions);
     MeasureCard(handbook, terms, repetitions);

@@ -113,8 +113,8 @@ int main(int argc, char** argv) {
     // Today's program after the same work: the biggest category listed and a search run, in a window
     // that shows headwords (so that the fonts for Cyrillic text are loaded, as in the program).
     handbook.ListCategory(bench::kBiggestSection);
-    browse::SearchTerms(handbook.IBQuery3, text::Utf8ToCp1251("мозг"));
-    handbook.IBQuery3.Close();
+    browse::SearchTerms(handbook.searchQuery, text::Utf8ToCp1251("мозг"));
+    handbook.searchQuery.Close();
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
     auto* field = new QLineEdit;
@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
     const double cpuBefore = CpuMilliseconds();
     build.program = bench::MillisecondsOf([&] {
       handbook.StartSearchIndex();
-      if (!handbook.SearchIndex.WaitInStep(3600 * 1000)) throw std::runtime_error(handbook.SearchIndex.Failure());
+      if (!handbook.searchIndex.WaitInStep(3600 * 1000)) throw std::runtime_error(handbook.searchIndex.Failure());
     });
     const bench::Timing buildCpu{CpuMilliseconds() - cpuBefore, std::nullopt};
 
@@ -144,7 +144,7 @@ int main(int argc, char** argv) {
       for (int round = 0; round < repetitions; ++round)
         for (std::size_t letters = 1; letters <= word.size(); ++letters)
           keystrokes.push_back(bench::MillisecondsOf([&] {
-            popup.ShowHits(handbook.SearchIndex.Find(word.substr(0, letters), 12));
+            popup.ShowHits(handbook.searchIndex.Find(word.substr(0, letters), 12));
             popup.repaint();
             // The rows of the keystroke before, as the program's event loop deletes them.
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

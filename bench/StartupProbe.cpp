@@ -20,7 +20,7 @@
 
 #include "app/HandbookApplication.h"
 #include "app/QtMessageBoxes.h"
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 #include "bench/LargeHandbook.h"
 #include "bench/StartupClock.h"
 #include "browse/SearchResultList.h"
@@ -46,11 +46,11 @@ long PeakResidentKib() {
 bool WaitForTheSearchIndex(core::Handbook& handbook) {
   QElapsedTimer waited;
   waited.start();
-  while (!handbook.SearchIndex.Ready() && !waited.hasExpired(600000)) {
+  while (!handbook.searchIndex.Ready() && !waited.hasExpired(600000)) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     QThread::msleep(20);
   }
-  return handbook.SearchIndex.Ready();
+  return handbook.searchIndex.Ready();
 }
 
 int Program(int argc, char** argv, const std::string& folder, const std::string& then) {
@@ -63,7 +63,7 @@ int Program(int argc, char** argv, const std::string& folder, const std::string&
   int status = 0;
   if (std::getenv("KORVAND_BENCH_STEPS")) std::fprintf(stderr, "before the main window %.1f\n", bench::MillisecondsSinceLaunch());
   {
-    app::TForm1 form1(handbook);
+    app::MainWindow form1(handbook);
     if (std::getenv("KORVAND_BENCH_STEPS")) std::fprintf(stderr, "main window made %.1f\n", bench::MillisecondsSinceLaunch());
     auto* grid = form1.findChild<browse::TermGrid*>();
     if (!grid) return 1;
@@ -76,11 +76,11 @@ int Program(int argc, char** argv, const std::string& folder, const std::string&
         grid->viewport()->repaint();
         std::printf("biggest_peak_kib %ld\n", PeakResidentKib());
         QListWidget hits;
-        browse::SearchTerms(handbook.IBQuery3, text::Utf8ToCp1251("мозг"));
-        std::printf("biggest %d hits %d\n", handbook.TermList().RecordCount(), browse::ListSearchHits(handbook.IBQuery3, hits));
+        browse::SearchTerms(handbook.searchQuery, text::Utf8ToCp1251("мозг"));
+        std::printf("biggest %d hits %d\n", handbook.TermList().RecordCount(), browse::ListSearchHits(handbook.searchQuery, hits));
         if (!WaitForTheSearchIndex(handbook)) status = 1;
         for (const char* typed : {"гастрит", "мозг", "ufcnhbn", "помутнение хрусталика"})
-          handbook.SearchIndex.Find(text::Utf8ToCp1251(typed), 12);
+          handbook.searchIndex.Find(text::Utf8ToCp1251(typed), 12);
         std::printf("peak_rss_kib %ld\n", PeakResidentKib());
       }
       if (then == "index") {

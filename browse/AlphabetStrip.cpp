@@ -49,7 +49,7 @@ AlphabetStrip::AlphabetStrip(QWidget* parent) : QLineEdit(parent) {
 
 int AlphabetStrip::CharFromPos(QPoint point) { return cursorPositionAt(point); }
 
-void AlphabetStrip::Edit1MouseDown(QPoint point) {
+void AlphabetStrip::JumpToClickedLetter(QPoint point) {
   const std::string strip = platform::FromQString(text());
   const std::optional<char> letter = ChooseStripLetter(strip, CharFromPos(point));
   if (letter) {
@@ -60,13 +60,13 @@ void AlphabetStrip::Edit1MouseDown(QPoint point) {
 }
 
 void AlphabetStrip::mousePressEvent(QMouseEvent* event) {
-  Edit1MouseDown(event->position().toPoint());
+  JumpToClickedLetter(event->position().toPoint());
   event->accept();
 }
 
 // Qt turns the second press of a double click into this event alone; it is a press all the same.
 void AlphabetStrip::mouseDoubleClickEvent(QMouseEvent* event) {
-  Edit1MouseDown(event->position().toPoint());
+  JumpToClickedLetter(event->position().toPoint());
   event->accept();
 }
 

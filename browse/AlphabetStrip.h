@@ -1,5 +1,5 @@
 #pragma once
-// The strip of capital letters above the term grid (Edit1). A press of any mouse button chooses
+// The strip of capital letters above the term grid (alphabetStrip). A press of any mouse button chooses
 // the letter under the pointer; the window moves the grid to it and gives the grid the focus.
 #include <QLineEdit>
 #include <QPoint>
@@ -17,7 +17,7 @@ class AlphabetStrip : public QLineEdit {
 
   // Whatever the button: emits letterChosen, or pressedWithoutLetter when the point lies beyond
   // the letters. The text is read afresh each time.
-  void Edit1MouseDown(QPoint point);
+  void JumpToClickedLetter(QPoint point);
 
  signals:
   void letterChosen(char cp1251Letter);

@@ -1,5 +1,5 @@
 #pragma once
-// The search bar's result list (JvListBox1): one entry per hit, showing its headword without
+// The search bar's result list (searchResults): one entry per hit, showing its headword without
 // trailing blanks and carrying its term key (EUPH_UID, in Qt::UserRole). Entries stand in
 // alphabetical order of their text, whatever order the hits come in.
 #include <cstdint>

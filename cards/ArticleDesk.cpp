@@ -13,18 +13,18 @@ ArticleDesk::ArticleDesk(core::Handbook& handbook, std::function<void()> editCur
     : handbook_(handbook), editCurrentArticle_(std::move(editCurrentArticle)) {}
 
 ArticleDesk::~ArticleDesk() {
-  for (const QPointer<TForm4>& card : cards_) delete card.data();
+  for (const QPointer<CardWindow>& card : cards_) delete card.data();
 }
 
 void ArticleDesk::OpenCard() {
-  if (handbook_.FOpenCards == 0 || !currentCard_) {
+  if (handbook_.openCards == 0 || !currentCard_) {
     currentCard_ = NewCard(false);
   } else if (currentCard_->ToggleOn()) {
     currentCard_ = NewCard(true);
   } else {
     currentCard_->SetToggle(false);
   }
-  TForm4& card = *currentCard_;
+  CardWindow& card = *currentCard_;
   try {
     RenderArticle(card);
   } catch (...) {
@@ -38,8 +38,8 @@ void ArticleDesk::OpenCard() {
   card.activateWindow();
 }
 
-TForm4* ArticleDesk::NewCard(bool toggleOn) {
-  auto* card = new TForm4(handbook_, *this);
+CardWindow* ArticleDesk::NewCard(bool toggleOn) {
+  auto* card = new CardWindow(handbook_, *this);
   card->SetToggle(toggleOn);
   card->SetReader(reader_);
   return card;
@@ -47,22 +47,22 @@ TForm4* ArticleDesk::NewCard(bool toggleOn) {
 
 void ArticleDesk::SetReader(desk::ReaderData* reader) {
   reader_ = reader;
-  for (const QPointer<TForm4>& card : cards_)
+  for (const QPointer<CardWindow>& card : cards_)
     if (card) card->SetReader(reader);
 }
 
-void ArticleDesk::CardCreated(TForm4& card) {
-  ++handbook_.FOpenCards;
-  std::erase_if(cards_, [](const QPointer<TForm4>& known) { return known.isNull(); });
+void ArticleDesk::CardCreated(CardWindow& card) {
+  ++handbook_.openCards;
+  std::erase_if(cards_, [](const QPointer<CardWindow>& known) { return known.isNull(); });
   cards_.emplace_back(&card);
 }
 
-void ArticleDesk::CardClosed(TForm4& card) {
-  --handbook_.FOpenCards;
+void ArticleDesk::CardClosed(CardWindow& card) {
+  --handbook_.openCards;
   if (currentCard_ == &card) currentCard_.clear();
 }
 
-void ArticleDesk::RenderArticle(TForm4& card) {
+void ArticleDesk::RenderArticle(CardWindow& card) {
   const store::TermRecord term = store::ReadTermRecord(handbook_.TermList());
   card.ShowArticle(BuildArticleHtml(term), term.euphUid);
 }

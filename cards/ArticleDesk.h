@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cards/CardHost.h"
-#include "cards/TForm4.h"
+#include "cards/CardWindow.h"
 
 namespace core {
 class Handbook;
@@ -21,7 +21,7 @@ namespace cards {
 
 class ArticleDesk final : public CardHost {
  public:
-  // Keeps the handbook's count of open cards (FOpenCards) up to date; `editCurrentArticle` is the
+  // Keeps the handbook's count of open cards (openCards) up to date; `editCurrentArticle` is the
   // main window's "Редактировать статью".
   ArticleDesk(core::Handbook& handbook, std::function<void()> editCurrentArticle);
   // Cards still open are destroyed with the desk.
@@ -38,11 +38,11 @@ class ArticleDesk final : public CardHost {
   void SetReader(desk::ReaderData* reader);
 
   // The card most recently created by OpenCard while it is open; nullptr otherwise.
-  TForm4* CurrentCard() const { return currentCard_; }
+  CardWindow* CurrentCard() const { return currentCard_; }
 
-  void CardCreated(TForm4& card) override;
-  void CardClosed(TForm4& card) override;
-  void RenderArticle(TForm4& card) override;
+  void CardCreated(CardWindow& card) override;
+  void CardClosed(CardWindow& card) override;
+  void RenderArticle(CardWindow& card) override;
   void EditCurrentArticle() override;
   bool MoveListToTerm(std::int32_t key, std::int32_t section) override;
   // The main window's way of moving the list to a search hit.
@@ -51,14 +51,14 @@ class ArticleDesk final : public CardHost {
   }
 
  private:
-  TForm4* NewCard(bool toggleOn);
+  CardWindow* NewCard(bool toggleOn);
 
   core::Handbook& handbook_;
   std::function<void()> editCurrentArticle_;
   std::function<bool(std::int32_t, std::int32_t)> moveListToTerm_;
   desk::ReaderData* reader_ = nullptr;
-  QPointer<TForm4> currentCard_;
-  std::vector<QPointer<TForm4>> cards_;
+  QPointer<CardWindow> currentCard_;
+  std::vector<QPointer<CardWindow>> cards_;
 };
 
 }  // namespace cards

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "cards/TForm5.h"
+#include "cards/ArticleEditor.h"
 #include "core/Handbook.h"
 #include "platform/MessageBoxes.h"
 #include "store/Database.h"
@@ -26,11 +26,11 @@ std::string StoredText(const store::Query& query, std::string_view column) {
 
 }  // namespace
 
-void AddArticle(TForm5& editor) {
+void AddArticle(ArticleEditor& editor) {
   core::Handbook& handbook = editor.Handbook();
-  store::SqlExecutor& executor = handbook.IBSQL1;
+  store::SqlExecutor& executor = handbook.statementRunner;
   const int section = handbook.CurrentSection();
-  editor.SetFields(handbook.FPendingTitle, handbook.FPendingOrigin, handbook.FPendingDescription);
+  editor.SetFields(handbook.pendingTitle, handbook.pendingOrigin, handbook.pendingDescription);
   // The editor comes back with everything typed until the article is stored or the user leaves.
   while (editor.ShowModal() == EditorResult::Ok) {
     const std::string headword = text::CapitalizeFirst(editor.Headword());
@@ -46,12 +46,12 @@ void AddArticle(TForm5& editor) {
           "\n");
       continue;
     }
-    handbook.IBDatabase1.CommitRetaining();
+    handbook.database.CommitRetaining();
     return;
   }
 }
 
-void EditCurrentArticle(TForm5& editor) {
+void EditCurrentArticle(ArticleEditor& editor) {
   core::Handbook& handbook = editor.Handbook();
   // The list may move while the editor is up (a transfer re-lists it, the person clicks another
   // row): the save goes to the article the editor was opened for.

@@ -5,17 +5,17 @@
 
 namespace cards {
 
-class TForm4;
+class CardWindow;
 
 class CardHost {
  public:
   virtual ~CardHost() = default;
 
-  virtual void CardCreated(TForm4& card) = 0;
-  virtual void CardClosed(TForm4& card) = 0;
+  virtual void CardCreated(CardWindow& card) = 0;
+  virtual void CardClosed(CardWindow& card) = 0;
 
   // Renders the term list's current row into `card`.
-  virtual void RenderArticle(TForm4& card) = 0;
+  virtual void RenderArticle(CardWindow& card) = 0;
   // The main window's "Редактировать статью" on the term list's current row.
   virtual void EditCurrentArticle() = 0;
   // Moves the term list to the term `key` of category `section` as opening a search entry does;

@@ -14,15 +14,15 @@ class Handbook;
 std::filesystem::path TermInputFile();
 std::filesystem::path TermOutputFile();
 
-// A pasted line split into FPendingTitle, FPendingOrigin and FPendingDescription; a line that fits
+// A pasted line split into pendingTitle, pendingOrigin and pendingDescription; a line that fits
 // no shape leaves them as they were.
 void ParseIntoPending(Handbook& handbook, std::string_view line);
 
-// Writes FPendingOrigin into ETIOLOGY of the term list's current row (its change mark stays) and
+// Writes pendingOrigin into ETIOLOGY of the term list's current row (its change mark stays) and
 // keeps it at once (commit retaining). False, with nothing written, when the list has no row.
 bool StorePendingOrigin(Handbook& handbook);
 
-// Sifts TermInputFile() into TermOutputFile() with IBQuery4, parsing into the pending fields.
+// Sifts TermInputFile() into TermOutputFile() with headwordLookup, parsing into the pending fields.
 void SiftTermFile(Handbook& handbook, tools::TermLineParser parse);
 
 }  // namespace core

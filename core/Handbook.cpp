@@ -32,12 +32,12 @@ Handbook::Handbook(std::string programFolder) : Handbook(programFolder, programF
 
 Handbook::Handbook(std::string databaseFolder, std::string pageFolder)
     : databaseFolder_(std::move(databaseFolder)), pageFolder_(std::move(pageFolder)) {
-  IBUpdateSQL1.SetModifySQL(std::string(store::statements::ModifyTerm));
-  IBUpdateSQL1.SetInsertSQL(std::string(store::statements::InsertTermRow));
-  IBUpdateSQL1.SetDeleteSQL(std::string(store::statements::DeleteTerm));
-  IBQuery2.SetUpdateObject(&IBUpdateSQL1);
-  IBQuery2.SetFirstRows(kTermListFirstRows);
-  subscription_ = DataSource1.Subscribe({.listReset = [this] { KeepCurrentKey(); },
+  termWriter_.SetModifySQL(std::string(store::statements::ModifyTerm));
+  termWriter_.SetInsertSQL(std::string(store::statements::InsertTermRow));
+  termWriter_.SetDeleteSQL(std::string(store::statements::DeleteTerm));
+  termList_.SetUpdateObject(&termWriter_);
+  termList_.SetFirstRows(kTermListFirstRows);
+  subscription_ = termListSource.Subscribe({.listReset = [this] { KeepCurrentKey(); },
                                          .rowMoved = [this](int) { KeepCurrentKey(); },
                                          .rowChanged = {},
                                          .rowsInserted = {},
@@ -47,9 +47,9 @@ Handbook::Handbook(std::string databaseFolder, std::string pageFolder)
 
 Handbook::~Handbook() {
   if (attaching_.valid()) attaching_.wait();
-  SearchIndex.Stop();
-  IBDatabase1.SetCommitObserver({});
-  DataSource1.Unsubscribe(subscription_);
+  searchIndex.Stop();
+  database.SetCommitObserver({});
+  termListSource.Unsubscribe(subscription_);
 }
 
 void Handbook::OpenDatabase() {
@@ -63,9 +63,9 @@ void Handbook::StartOpenDatabase() {
   // the signals stay blocked in the attaching thread and in the engine's threads it starts.
   attachHeld_ = std::make_unique<platform::TerminationSignalsHeld>();
   attaching_ = std::async(std::launch::async, [this] {
-    store::OpenHandbookDatabase(IBDatabase1, databaseFolder_);
+    store::OpenHandbookDatabase(database, databaseFolder_);
     PrepareFirstScreen();
-    store::KeepLocalKeysApart(IBDatabase1);
+    store::KeepLocalKeysApart(database);
   });
 }
 
@@ -75,7 +75,7 @@ void Handbook::PrepareFirstScreen() {
   // terms) are prepared on statements of this thread's own while the window is being built; the
   // window's queries are its thread's alone until the attach is over. The transaction is ended
   // by what follows; a failure is left for the window's own run to report.
-  store::Query statement(IBDatabase1);
+  store::Query statement(database);
   try {
     statement.SetSQL(std::string(store::statements::SelectSectionNames));
     statement.Prepare();
@@ -94,8 +94,8 @@ void Handbook::FinishOpenDatabase() {
 
 void Handbook::CloseDatabase() {
   // The index's attachment goes first: nothing may stay attached when the engine shuts down.
-  SearchIndex.Stop();
-  IBDatabase1.Close();
+  searchIndex.Stop();
+  database.Close();
 }
 
 std::string Handbook::DatabaseFile() const { return databaseFolder_ + store::kHandbookFileName; }
@@ -106,9 +106,9 @@ void Handbook::StartSearchIndex() {
   const std::filesystem::path table = text::DataFolder() / "Translit.tlt";
   std::error_code error;
   if (std::filesystem::is_regular_file(table, error)) transliterator->LoadFromFile(table);
-  SearchIndex.SetTransliterator(std::move(transliterator));
-  SearchIndex.Start(IBDatabase1.DatabaseName(), search::IndexFolderFor(DatabaseFile()));
-  IBDatabase1.SetCommitObserver([this] { SearchIndex.RequestSync(); });
+  searchIndex.SetTransliterator(std::move(transliterator));
+  searchIndex.Start(database.DatabaseName(), search::IndexFolderFor(DatabaseFile()));
+  database.SetCommitObserver([this] { searchIndex.RequestSync(); });
 }
 
 }  // namespace core
@@ -137,43 +137,43 @@ store::FieldValues KeyValues(std::int32_t key) { return {{"EUPH_UID", std::to_st
 
 // A closed list (a commit ended the transaction) keeps the key it had, for ListAgain.
 void Handbook::KeepCurrentKey() {
-  if (!IBQuery2.IsOpen() || IBQuery2.RecNo() < 0) return;
+  if (!termList_.IsOpen() || termList_.RecNo() < 0) return;
   // A row not arrived yet (keys moved into the gap a jump left) is not fetched for its key: the
   // row number is exact and serves after a commit.
-  keptKey_ = IBQuery2.RowFetched(IBQuery2.RecNo()) ? KeyAt(IBQuery2, IBQuery2.RecNo()) : std::nullopt;
-  keptRow_ = IBQuery2.RecNo();
+  keptKey_ = termList_.RowFetched(termList_.RecNo()) ? KeyAt(termList_, termList_.RecNo()) : std::nullopt;
+  keptRow_ = termList_.RecNo();
 }
 
 // Rows not fetched yet are fetched a slice at a time until the key turns up.
 bool Handbook::ListHolds(std::int32_t key, int& row) {
-  if (!IBQuery2.IsOpen()) return false;
+  if (!termList_.IsOpen()) return false;
   int at = 0;
   do {
-    for (; at < IBQuery2.RecordCount(); ++at) {
-      if (KeyAt(IBQuery2, at) == key) {
+    for (; at < termList_.RecordCount(); ++at) {
+      if (KeyAt(termList_, at) == key) {
         row = at;
         return true;
       }
     }
-  } while (IBQuery2.Fetching() && IBQuery2.FetchMore(kTermListSlice) > 0);
+  } while (termList_.Fetching() && termList_.FetchMore(kTermListSlice) > 0);
   return false;
 }
 
 void Handbook::ListCategory(std::int32_t section) {
   keptKey_.reset();
   keptRow_ = 0;
-  IBQuery2.SetSQL(TermListStatement(section));
-  IBQuery2.Open();
+  termList_.SetSQL(TermListStatement(section));
+  termList_.Open();
   listed_ = true;
-  FCurrentSection = section;
+  currentCategory_ = section;
 }
 
 void Handbook::ListAgain() {
   if (!listed_) return;
   const std::optional<std::int32_t> key = keptKey_;
   const int place = keptRow_;
-  IBQuery2.SetSQL(TermListStatement(FCurrentSection));
-  IBQuery2.Open();
+  termList_.SetSQL(TermListStatement(currentCategory_));
+  termList_.Open();
   if (key && MoveToKey(*key)) return;
   MoveToRow(place);
 }
@@ -181,21 +181,21 @@ void Handbook::ListAgain() {
 bool Handbook::MoveToKey(std::int32_t key) {
   int row = -1;
   if (!ListHolds(key, row)) return false;
-  IBQuery2.MoveTo(row);
+  termList_.MoveTo(row);
   return true;
 }
 
 bool Handbook::MoveToHeadword(std::string_view prefix) {
-  if (!IBQuery2.IsOpen()) return false;
-  return store::LocateRow(IBQuery2, "EUPHEMIZM", prefix, store::LocateCaseInsensitive | store::LocatePrefix);
+  if (!termList_.IsOpen()) return false;
+  return store::LocateRow(termList_, "EUPHEMIZM", prefix, store::LocateCaseInsensitive | store::LocatePrefix);
 }
 
 bool Handbook::MoveToInitial(char letter) {
-  if (!IBQuery2.IsOpen()) return false;
+  if (!termList_.IsOpen()) return false;
   const std::optional<int> row = ReachInitial(letter);
   if (!row) return MoveToHeadword(text::AnsiLowerCase(std::string(1, letter)));
   if (*row < 0) return false;
-  IBQuery2.MoveTo(*row);
+  termList_.MoveTo(*row);
   return true;
 }
 
@@ -203,63 +203,63 @@ std::optional<int> Handbook::ReachInitial(char letter) {
   const std::string small = text::AnsiLowerCase(std::string(1, letter));
   const char capital = text::AnsiUpperCase(small)[0];
   const std::optional<InitialRows::Place> place =
-      IBQuery2.Fetching() ? initialRows_.PlaceOf(FCurrentSection, small[0], capital) : std::nullopt;
-  if (!place || (place->rowsOfLetter > 0 && place->rowsBefore <= IBQuery2.GapStart())) return std::nullopt;
+      termList_.Fetching() ? initialRows_.PlaceOf(currentCategory_, small[0], capital) : std::nullopt;
+  if (!place || (place->rowsOfLetter > 0 && place->rowsBefore <= termList_.GapStart())) return std::nullopt;
   if (place->rowsOfLetter == 0) return -1;
   const int row = place->rowsBefore;
   // The letter's first row is the first one the narrowed statement gives: where the rows after a
   // gap begin, or any fetched row that begins with it after one that does not.
-  const bool there = IBQuery2.RowFetched(row) && row < IBQuery2.RecordCount() && BeginsWithAt(row, capital) &&
-                     (row == IBQuery2.GapEnd() || !BeginsWithAt(row - 1, capital));
+  const bool there = termList_.RowFetched(row) && row < termList_.RecordCount() && BeginsWithAt(row, capital) &&
+                     (row == termList_.GapEnd() || !BeginsWithAt(row - 1, capital));
   if (!there) {
     const std::string from = text::Format(store::statements::SelectSectionTermsFrom,
-                                          {FCurrentSection, store::LiteralBody(small)});
-    if (!IBQuery2.SkipTo(row, from, kTermListFirstRows) || !BeginsWithAt(row, capital)) return -1;
+                                          {currentCategory_, store::LiteralBody(small)});
+    if (!termList_.SkipTo(row, from, kTermListFirstRows) || !BeginsWithAt(row, capital)) return -1;
   }
   return row;
 }
 
 void Handbook::FetchListEnd() {
-  if (!IBQuery2.IsOpen() || !IBQuery2.Fetching()) return;
+  if (!termList_.IsOpen() || !termList_.Fetching()) return;
   // The current row stays where it is: a screen reader hears no row on the way.
-  if (const std::optional<char> last = initialRows_.LastInitial(FCurrentSection)) ReachInitial(*last);
-  IBQuery2.FetchListEnd();
+  if (const std::optional<char> last = initialRows_.LastInitial(currentCategory_)) ReachInitial(*last);
+  termList_.FetchListEnd();
 }
 
 bool Handbook::BeginsWithAt(int row, char capital) const {
-  const std::string_view headword = IBQuery2.Text(row, IBQuery2.FieldIndex("EUPHEMIZM"));
+  const std::string_view headword = termList_.Text(row, termList_.FieldIndex("EUPHEMIZM"));
   return !headword.empty() && text::AnsiUpperCase(headword.substr(0, 1))[0] == capital;
 }
 
 void Handbook::MoveToRow(int row) {
-  if (IBQuery2.IsOpen()) IBQuery2.MoveTo(row);
+  if (termList_.IsOpen()) termList_.MoveTo(row);
 }
 
 std::optional<std::int32_t> Handbook::CurrentKey() const {
-  if (!IBQuery2.IsOpen()) return std::nullopt;
-  return KeyAt(IBQuery2, IBQuery2.RecNo());
+  if (!termList_.IsOpen()) return std::nullopt;
+  return KeyAt(termList_, termList_.RecNo());
 }
 
 void Handbook::WriteTerm(std::int32_t key, const TermFields& fields) {
   int row = -1;
   if (ListHolds(key, row)) {
     // Through the list, so the grid shows the new values; the person's row stays current.
-    const int current = IBQuery2.RecNo();
-    IBQuery2.MoveTo(row);
-    IBQuery2.Edit();
+    const int current = termList_.RecNo();
+    termList_.MoveTo(row);
+    termList_.Edit();
     try {
-      for (const auto& [name, value] : fields) IBQuery2.SetFieldText(name, value);
-      IBQuery2.Post();
+      for (const auto& [name, value] : fields) termList_.SetFieldText(name, value);
+      termList_.Post();
     } catch (...) {
-      IBQuery2.Cancel();
-      IBQuery2.MoveTo(current);
+      termList_.Cancel();
+      termList_.MoveTo(current);
       throw;
     }
-    IBQuery2.MoveTo(current);
+    termList_.MoveTo(current);
   } else {
     // Not listed (another category, or the list closed by a commit): the stored row by its key.
-    store::Query stored(IBDatabase1);
-    stored.SetUpdateObject(&IBUpdateSQL1);
+    store::Query stored(database);
+    stored.SetUpdateObject(&termWriter_);
     stored.SetSQL(std::string(store::statements::SelectTermByKeyBound));
     stored.Open({std::to_string(key)});
     if (stored.RecordCount() == 0) ThrowTermGone();
@@ -267,7 +267,7 @@ void Handbook::WriteTerm(std::int32_t key, const TermFields& fields) {
     for (const auto& [name, value] : fields) stored.SetFieldText(name, value);
     stored.Post();
   }
-  IBDatabase1.CommitRetaining();
+  database.CommitRetaining();
 }
 
 bool Handbook::DeleteTerm(std::int32_t key) {
@@ -275,16 +275,16 @@ bool Handbook::DeleteTerm(std::int32_t key) {
   bool deleted = false;
   if (ListHolds(key, row)) {
     const std::optional<std::int32_t> current = CurrentKey();
-    IBQuery2.MoveTo(row);
-    IBQuery2.Delete();
+    termList_.MoveTo(row);
+    termList_.Delete();
     deleted = true;
     if (current && *current != key) MoveToKey(*current);
   } else {
     const store::FieldValues values = KeyValues(key);
-    deleted = IBUpdateSQL1.Apply(store::UpdateKind::Delete, values, values) > 0;
+    deleted = termWriter_.Apply(store::UpdateKind::Delete, values, values) > 0;
   }
   // Written for good now rather than at shutdown, so a crash cannot take the deletion back.
-  IBDatabase1.CommitRetaining();
+  database.CommitRetaining();
   return deleted;
 }
 

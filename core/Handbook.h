@@ -63,22 +63,22 @@ class Handbook {
 
   // Headword, origin and description last parsed by an editorial tool (Windows-1251); they
   // pre-fill the editor when an article is added.
-  std::string FPendingTitle;
-  std::string FPendingOrigin;
-  std::string FPendingDescription;
+  std::string pendingTitle;
+  std::string pendingOrigin;
+  std::string pendingDescription;
   // Date of the last update from the producer, used in update requests.
-  text::DateTime FLastUpdate = 0;
+  text::DateTime lastUpdate = 0;
   // Card windows open at the moment.
-  std::int32_t FOpenCards = 0;
+  std::int32_t openCards = 0;
   // The next search that finds nothing opens the editor instead of saying so.
-  bool FAddIfNotFound = false;
+  bool addIfNotFound = false;
 
-  // The term list behind the grid (IBQuery2). Only these operations list it or move its current
-  // row, besides the grid itself through DataSource1. A command that writes an article captures
+  // The term list behind the grid (termList_). Only these operations list it or move its current
+  // row, besides the grid itself through termListSource. A command that writes an article captures
   // its key when it starts (CurrentKey) and acts on that key, wherever the list stands by then.
 
   // SECTION_UID of the category the term list shows; also the section of articles added locally.
-  std::int32_t CurrentSection() const { return FCurrentSection; }
+  std::int32_t CurrentSection() const { return currentCategory_; }
   // Lists the category's terms by headword, the first row current, and makes it the current
   // section. Throws DatabaseError; the list is then empty and the current section stays.
   void ListCategory(std::int32_t section);
@@ -105,9 +105,9 @@ class Handbook {
   std::optional<std::int32_t> CurrentKey() const;
   // The list for reading: its rows, the current one, their fields. Its rows arrive after the
   // first ones (store::Query::SetFirstRows): FetchAllTerms before counting them.
-  const store::Query& TermList() const { return IBQuery2; }
+  const store::Query& TermList() const { return termList_; }
   // Fetches every row of the list that has not arrived yet.
-  void FetchAllTerms() { IBQuery2.FetchAll(); }
+  void FetchAllTerms() { termList_.FetchAll(); }
 
   // Column name and Windows-1251 value of a term's field.
   using TermFields = std::vector<std::pair<std::string_view, std::string>>;
@@ -122,21 +122,21 @@ class Handbook {
   // stored. Throws DatabaseError when the store refuses; the row then stays.
   bool DeleteTerm(std::int32_t key);
 
-  store::Database IBDatabase1;
+  store::Database database;
   // Categories at start-up, changed rows, look-ups while an update is applied.
-  store::Query IBQuery1{IBDatabase1};
+  store::Query generalQuery{database};
   // The search results behind the result list.
-  store::Query IBQuery3{IBDatabase1};
+  store::Query searchQuery{database};
   // The editorial tools' exact-headword look-up.
-  store::Query IBQuery4{IBDatabase1};
+  store::Query headwordLookup{database};
   // Single statements that return no rows: added articles, applied updates.
-  store::SqlExecutor IBSQL1{IBDatabase1};
+  store::SqlExecutor statementRunner{database};
 
   // Suggestions as the reader types; derived from the database, never written back.
-  search::SearchIndex SearchIndex;
+  search::SearchIndex searchIndex;
 
   // The one client of the run for the producer's server: its cookies and headers stay.
-  exchange::HttpClient IdHTTP1;
+  exchange::HttpClient producerClient;
 
  private:
   // On the attach's thread, after the attach: see the definition.
@@ -151,12 +151,12 @@ class Handbook {
   // rows before are fetched already: the list's own rows tell then.
   std::optional<int> ReachInitial(char letter);
 
-  std::int32_t FCurrentSection = 0;
-  InitialRows initialRows_{IBDatabase1, SearchIndex};
+  std::int32_t currentCategory_ = 0;
+  InitialRows initialRows_{database, searchIndex};
   // The term list behind the grid.
-  store::Query IBQuery2{IBDatabase1};
-  // Writes an edited row of IBQuery2 back, inserts one, or deletes one.
-  store::UpdateSql IBUpdateSQL1{IBDatabase1};
+  store::Query termList_{database};
+  // Writes an edited row of termList_ back, inserts one, or deletes one.
+  store::UpdateSql termWriter_{database};
   // Whether a category was listed: ListAgain lists nothing before.
   bool listed_ = false;
   // The key of the row current when the list last had one; a commit closing the list keeps it.
@@ -165,8 +165,8 @@ class Handbook {
   int subscription_ = 0;
 
  public:
-  // The grid's link to IBQuery2: the grid follows the list and moves its current row.
-  store::DataSource DataSource1{IBQuery2};
+  // The grid's link to termList_: the grid follows the list and moves its current row.
+  store::DataSource termListSource{termList_};
 
  private:
   std::string databaseFolder_;

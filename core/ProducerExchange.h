@@ -34,7 +34,7 @@ class ProducerExchange {
   // The person's own count request and the offer, without the seven-day test; silent on every
   // error. It ends a running scheduled request first.
   void QueryUpdateCount();
-  // Fetches, checks and applies the update since FLastUpdate; silent on every error.
+  // Fetches, checks and applies the update since lastUpdate; silent on every error.
   void DownloadUpdate();
   // "Послать изменения производителю": the changed terms to the producer after a confirmation;
   // once the producer has them they are settled and kept, then the person is told. Errors of the

@@ -1,5 +1,5 @@
 #pragma once
-// The one HTTP client of the run (the main window's IdHTTP1): one libcurl handle with the standing
+// The one HTTP client of the run (the main window's producerClient): one libcurl handle with the standing
 // headers, a connect time-out, cookies kept in memory and the proxy found at start-up. libcurl is
 // loaded at the first request (CurlLibrary); where it cannot be, each request fails with HttpError. A request
 // blocks its caller but runs on Qt's event loop, so windows keep repainting; one at a time.

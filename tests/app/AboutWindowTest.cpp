@@ -11,7 +11,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/TForm3.h"
+#include "app/AboutWindow.h"
 #include "tests/app/MainWindowFixture.h"
 #include "tests/support/UrlRecorder.h"
 #include "widgets/CollapsibleBarItem.h"
@@ -24,7 +24,7 @@ class AboutWindowTest : public MainWindowTest {
   // The compiled-in producer's address, as the person's machine has it.
   AboutWindowTest() {
     qunsetenv("KORVAND_PRODUCER_URL");
-    about_ = std::make_unique<app::TForm3>();
+    about_ = std::make_unique<app::AboutWindow>();
   }
 
   template <class T>
@@ -42,7 +42,7 @@ class AboutWindowTest : public MainWindowTest {
     QApplication::sendEvent(target, &release);
   }
 
-  std::unique_ptr<app::TForm3> about_;
+  std::unique_ptr<app::AboutWindow> about_;
 };
 
 TEST_F(AboutWindowTest, TheControlsSitWhereTheyBelongWithTheirTexts) {
@@ -200,8 +200,8 @@ TEST_F(AboutWindowTest, OkAndEscCloseIt) {
 }
 
 TEST_F(AboutWindowTest, TheCommandWorksOnceTheWindowExistsAndShowsItModally) {
-  app::TForm1& form = Start({SectionLine(0, "Общие")});
-  widgets::CollapsibleBarItem& command = JvXPBar1()->Item(3);
+  app::MainWindow& form = Start({SectionLine(0, "Общие")});
+  widgets::CollapsibleBarItem& command = actionsBar()->Item(3);
   EXPECT_EQ(command.text(), "Показать сведения о программе");
   EXPECT_FALSE(command.isEnabled());
   form.SetAbout(about_.get());

@@ -41,18 +41,18 @@ class BrowsingTest : public MainWindowTest {
 
 TEST_F(BrowsingTest, ACategoryClickListsItFromTheTopUnderItsCaption) {
   Start(Handbook());
-  JvXPBarCathegory()->Item(1).click();
+  categoryBar()->Item(1).click();
   EXPECT_EQ(GridHeadwords(), (std::vector<std::string>{ansi("Аритмия"), ansi("Брадикардия"), ansi("Тахикардия")}));
   EXPECT_EQ(Header(), ansi("Кардиология"));
   EXPECT_EQ(handbook_.CurrentSection(), 1);
-  EXPECT_EQ(DBGridEh1()->CurrentRow(), 0);
+  EXPECT_EQ(termGrid()->CurrentRow(), 0);
 
   handbook_.MoveToRow(2);
-  JvXPBarCathegory()->Item(1).click();
-  EXPECT_EQ(DBGridEh1()->CurrentRow(), 0);
-  EXPECT_EQ(DBGridEh1()->currentIndex().row(), 0);
+  categoryBar()->Item(1).click();
+  EXPECT_EQ(termGrid()->CurrentRow(), 0);
+  EXPECT_EQ(termGrid()->currentIndex().row(), 0);
 
-  JvXPBarCathegory()->Item(2).click();
+  categoryBar()->Item(2).click();
   EXPECT_TRUE(GridHeadwords().empty());
   EXPECT_EQ(Header(), ansi("Пустая"));
   EXPECT_EQ(handbook_.CurrentSection(), 2);
@@ -60,15 +60,15 @@ TEST_F(BrowsingTest, ACategoryClickListsItFromTheTopUnderItsCaption) {
 }
 
 TEST_F(BrowsingTest, ASectionWithoutAnItemIsListedUnderItsOwnNameWithoutAnError) {
-  app::TForm1& form = Start(Handbook());
-  JvXPBarCathegory()->Item(1).click();
+  app::MainWindow& form = Start(Handbook());
+  categoryBar()->Item(1).click();
   form.LoadSection(7);  // no SECTIONS row either: the header stays
   EXPECT_EQ(GridHeadwords(), std::vector<std::string>{ansi("Дерматит")});
   EXPECT_EQ(Header(), ansi("Кардиология"));
   EXPECT_EQ(handbook_.CurrentSection(), 7);
 
   // A section that came with an update after start-up.
-  store::Query update(handbook_.IBDatabase1);
+  store::Query update(handbook_.database);
   update.SetSQL("insert into SECTIONS (SECTION_UID, SECTION_NAME) values (7, \"" + ansi("Дерматология") + "\")");
   update.Open();
   form.LoadSection(7);
@@ -78,10 +78,10 @@ TEST_F(BrowsingTest, ASectionWithoutAnItemIsListedUnderItsOwnNameWithoutAnError)
 
 TEST_F(BrowsingTest, AListingTheDatabaseRefusesIsShownAndLeavesTheGridEmpty) {
   Start(Handbook());
-  handbook_.IBDatabase1.Close();
-  handbook_.IBDatabase1.SetDatabaseName(ProgramFolder() + "DB/GONE.GDB");
+  handbook_.database.Close();
+  handbook_.database.SetDatabaseName(ProgramFolder() + "DB/GONE.GDB");
   // A real mouse click, so the error takes the road of every event.
-  QWidget& item = JvXPBarCathegory()->Item(1);
+  QWidget& item = categoryBar()->Item(1);
   const QPointF at(5, 5);
   for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
     QMouseEvent event(type, at, item.mapToGlobal(at), Qt::LeftButton,
@@ -101,7 +101,7 @@ TEST_F(BrowsingTest, CtrlDeleteAnsweredCancelKeepsTheTerm) {
   ASSERT_EQ(boxes_.Shown().size(), 1u);
   EXPECT_EQ(boxes_.Shown()[0].text, "Delete record?");
   EXPECT_EQ(GridHeadwords().size(), 3u);
-  EXPECT_EQ(DBGridEh1()->CurrentRow(), 1);
+  EXPECT_EQ(termGrid()->CurrentRow(), 1);
   EXPECT_EQ(CommittedHeadwords().size(), 3u);
 }
 
@@ -112,7 +112,7 @@ TEST_F(BrowsingTest, CtrlDeleteAnsweredOkDeletesTheTermForGood) {
   PressInGrid(Qt::Key_Delete, Qt::ControlModifier);
   const std::vector<std::string> remaining{ansi("Анемия"), ansi("Язва")};
   EXPECT_EQ(GridHeadwords(), remaining);
-  EXPECT_EQ(DBGridEh1()->CurrentRow(), 1);
+  EXPECT_EQ(termGrid()->CurrentRow(), 1);
   EXPECT_EQ(CommittedHeadwords(), remaining);
 
   form_.reset();
@@ -123,7 +123,7 @@ TEST_F(BrowsingTest, CtrlDeleteAnsweredOkDeletesTheTermForGood) {
 TEST_F(BrowsingTest, DeleteWithoutCtrlAndCtrlDeleteOnAnEmptyListDoNothing) {
   Start(Handbook());
   PressInGrid(Qt::Key_Delete);
-  JvXPBarCathegory()->Item(2).click();
+  categoryBar()->Item(2).click();
   PressInGrid(Qt::Key_Delete, Qt::ControlModifier);
   EXPECT_TRUE(boxes_.Shown().empty());
   EXPECT_EQ(CommittedHeadwords().size(), 3u);
@@ -141,11 +141,11 @@ TEST_F(BrowsingTest, ADeleteTheServerRejectsIsShownAndTheTermStays) {
 }
 
 TEST_F(BrowsingTest, ADoubleClickOnTheGridOpensTheCardOfTheCurrentRow) {
-  app::TForm1& form = Start(Handbook());
+  app::MainWindow& form = Start(Handbook());
   std::vector<std::string> opened;
   form.OpenCardHook = [&] { opened.push_back(handbook_.TermList().FieldByName("EUPHEMIZM").AsString()); };
-  const QPoint at = DBGridEh1()->visualRect(DBGridEh1()->model()->index(2, 0)).center();
-  QWidget* viewport = DBGridEh1()->viewport();
+  const QPoint at = termGrid()->visualRect(termGrid()->model()->index(2, 0)).center();
+  QWidget* viewport = termGrid()->viewport();
   for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick}) {
     QMouseEvent event(type, at, viewport->mapToGlobal(at), Qt::LeftButton,
                       type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, {});

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "cards/TForm4.h"
-#include "cards/TForm5.h"
+#include "cards/CardWindow.h"
+#include "cards/ArticleEditor.h"
 #include "tests/app/ProducerExchangeFixture.h"
 #include "tests/support/UpdateDocumentBuilder.h"
 #include "tests/support/Ansi.h"
@@ -30,25 +30,25 @@ using testing_support::ansi;
 class ChosenArticleTest : public ProducerExchangeTest {
  protected:
   // Анемия (1) and Бронхит (2) in the first category, Анемия current; the editor in its place.
-  app::TForm1& StartWithEditor() {
-    app::TForm1& form = StartOnHandbook();
-    editor_ = std::make_unique<cards::TForm5>(handbook_);
+  app::MainWindow& StartWithEditor() {
+    app::MainWindow& form = StartOnHandbook();
+    editor_ = std::make_unique<cards::ArticleEditor>(handbook_);
     form.SetEditor(editor_.get());
     return form;
   }
 
   // "Редактировать статью" on the current row; `whileOpen` runs once the editor is up.
-  void EditWhile(app::TForm1& form, std::function<void()> whileOpen) {
+  void EditWhile(app::MainWindow& form, std::function<void()> whileOpen) {
     QTimer::singleShot(0, &form, std::move(whileOpen));
-    Action2()->trigger();
+    editArticleAction()->trigger();
   }
 
   // Types into the editor and presses "Сохранить"; the editor's exec returns once the caller's
   // timer handler has ended.
   void SaveInEditor(const char* headword, const char* description) {
-    testing_support::LabeledEdit1(*editor_)->setText(QString::fromUtf8(headword));
-    testing_support::Memo1(*editor_)->setPlainText(QString::fromUtf8(description));
-    testing_support::Button1(*editor_)->click();
+    testing_support::headwordField(*editor_)->setText(QString::fromUtf8(headword));
+    testing_support::descriptionField(*editor_)->setPlainText(QString::fromUtf8(description));
+    testing_support::saveButton(*editor_)->click();
   }
 
   // Lets the event loop run until `done` holds or the time is up.
@@ -73,13 +73,13 @@ class ChosenArticleTest : public ProducerExchangeTest {
     countReply_ = "1|100";
   }
 
-  std::unique_ptr<cards::TForm5> editor_;
+  std::unique_ptr<cards::ArticleEditor> editor_;
 };
 
 // The hour strikes while the editor is open on Анемия; the person saves, and clicks Бронхит before
 // the editor's loop has ended. The save goes to Анемия, and the check runs after the editor closed.
 TEST_F(ChosenArticleTest, TheEditorSavesOntoTheArticleItWasOpenedFor) {
-  app::TForm1& form = StartWithEditor();
+  app::MainWindow& form = StartWithEditor();
   countDelay_ = 1500ms;
   bool waitedForTheEditor = false;
   EditWhile(form, [&] {
@@ -87,7 +87,7 @@ TEST_F(ChosenArticleTest, TheEditorSavesOntoTheArticleItWasOpenedFor) {
       SaveInEditor("Анемия новая", "новый текст");
       handbook_.MoveToKey(2);  // the person's click on Бронхит
     });
-    form.Timer2Timer();
+    form.HourlyCheck();
     waitedForTheEditor = form.CheckWaiting();
   });
 
@@ -101,19 +101,19 @@ TEST_F(ChosenArticleTest, TheEditorSavesOntoTheArticleItWasOpenedFor) {
 
 // An article gone while the editor was open is said so, and the editor comes back with the text.
 TEST_F(ChosenArticleTest, ASaveOntoAnArticleGoneMeanwhileBringsTheEditorBack) {
-  app::TForm1& form = StartWithEditor();
+  app::MainWindow& form = StartWithEditor();
   QString again;
   // The error is said, then the editor comes back: the person reads it and leaves.
   boxes_.WhileShown([&] {
     QTimer::singleShot(0, &form, [&] {
-      again = testing_support::LabeledEdit1(*editor_)->text();
-      testing_support::Button2(*editor_)->click();
+      again = testing_support::headwordField(*editor_)->text();
+      testing_support::leaveButton(*editor_)->click();
     });
   });
   EditWhile(form, [&] {
-    handbook_.IBSQL1.SetSQL("delete from EUPHEMIZMS where EUPH_UID = 1");
-    handbook_.IBSQL1.ExecQuery();
-    handbook_.IBDatabase1.CommitRetaining();
+    handbook_.statementRunner.SetSQL("delete from EUPHEMIZMS where EUPH_UID = 1");
+    handbook_.statementRunner.ExecQuery();
+    handbook_.database.CommitRetaining();
     SaveInEditor("Анемия новая", "новый текст");
   });
 
@@ -135,7 +135,7 @@ TEST_F(ChosenArticleTest, CtrlDeleteDeletesTheTermItAskedAbout) {
   boxes_.WillAnswer(MessageAnswer::Ok);   // Delete record?
   boxes_.WhileShown([&] {
     if (boxes_.Shown().size() != 1) return;
-    form_->Timer2Timer();
+    form_->HourlyCheck();
     handbook_.MoveToKey(2);
   });
   PressInGrid(Qt::Key_Delete, Qt::ControlModifier);
@@ -150,13 +150,13 @@ TEST_F(ChosenArticleTest, CtrlDeleteDeletesTheTermItAskedAbout) {
 // term listed first. The check waits for the editor; the edit lands on Анемия, then the update is
 // offered and applied.
 TEST_F(ChosenArticleTest, AnUpdateDueWhileTheEditorIsOpenWaitsAndTheEditLandsOnItsArticle) {
-  app::TForm1& form = StartWithEditor();
+  app::MainWindow& form = StartWithEditor();
   OfferAnUpdateListedFirst();
   countDelay_ = 300ms;
   boxes_.WillAnswer(MessageAnswer::Yes);  // the offer
   boxes_.WillAnswer(MessageAnswer::No);   // no report
   EditWhile(form, [&] {
-    form.Timer2Timer();
+    form.HourlyCheck();
     SaveInEditor("Анемия новая", "новый текст");
   });
 
@@ -168,10 +168,10 @@ TEST_F(ChosenArticleTest, AnUpdateDueWhileTheEditorIsOpenWaitsAndTheEditLandsOnI
 // From the first moment of a send, before any progress shows, no window takes input: not the main
 // window and not a card, from which an edit would lose its mark when the send is settled.
 TEST_F(ChosenArticleTest, WhileASendRunsNoWindowTakesInputCardsIncluded) {
-  app::TForm1& form = Start({SectionLine(0, "Общие термины"), testing_support::TermLine(2, "Бронхит", "", "x", 0, "+")});
+  app::MainWindow& form = Start({SectionLine(0, "Общие термины"), testing_support::TermLine(2, "Бронхит", "", "x", 0, "+")});
   form.UpdateCheckHook = nullptr;
-  form.DBGridEh1DblClick();
-  cards::TForm4* card = form.CurrentCard();
+  form.OpenCurrentTerm();
+  cards::CardWindow* card = form.CurrentCard();
   ASSERT_NE(card, nullptr);
   ASSERT_TRUE(card->isEnabled());
   bool cardUsable = true;
@@ -182,7 +182,7 @@ TEST_F(ChosenArticleTest, WhileASendRunsNoWindowTakesInputCardsIncluded) {
     cardUsable = card->isEnabled();
     formUsable = form.isEnabled();
   });
-  Action4()->trigger();
+  sendChangesAction()->trigger();
   EXPECT_FALSE(cardUsable);
   EXPECT_FALSE(formUsable);
   EXPECT_TRUE(card->isEnabled());

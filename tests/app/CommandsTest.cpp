@@ -29,12 +29,12 @@ TEST_F(MainWindowTest, TheLinksOpenTheProducersPagesAndTheLocalPage) {
   unsetenv("KORVAND_PRODUCER_URL");
   Start({});
   UrlRecorder browser;
-  JvXPBar1()->Item(5).click();
-  JvXPBar1()->Item(6).click();
-  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(400, 50), Image1()->mapToGlobal(QPointF(400, 50)),
+  actionsBar()->Item(5).click();
+  actionsBar()->Item(6).click();
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(400, 50), banner()->mapToGlobal(QPointF(400, 50)),
                       Qt::LeftButton, Qt::NoButton, {});
-  QApplication::sendEvent(Image1(), &release);
-  JvXPBar1()->Item(4).click();
+  QApplication::sendEvent(banner(), &release);
+  actionsBar()->Item(4).click();
   const QUrl localPage = QUrl::fromLocalFile(QString::fromStdString(ProgramFolder() + "html/index.html"));
   EXPECT_EQ(browser.opened, (QList<QUrl>{QUrl("http://korvand-med.ru/index.php?id=handbook"),
                                          QUrl("http://korvand-med.ru/forum"),
@@ -42,20 +42,20 @@ TEST_F(MainWindowTest, TheLinksOpenTheProducersPagesAndTheLocalPage) {
 }
 
 TEST_F(MainWindowTest, ExitClosesTheWindow) {
-  app::TForm1& form = Start({});
+  app::MainWindow& form = Start({});
   int closed = 0;
-  QObject::connect(&form, &app::TForm1::Closed, [&] { ++closed; });
-  JvXPBar1()->Item(7).click();
+  QObject::connect(&form, &app::MainWindow::Closed, [&] { ++closed; });
+  actionsBar()->Item(7).click();
   EXPECT_EQ(closed, 1);
   EXPECT_FALSE(form.isVisible());
 }
 
 TEST_F(MainWindowTest, EnterInTheSearchFieldPressesTheSearchButtonAndNowhereElse) {
-  app::TForm1& form = Start({});
+  app::MainWindow& form = Start({});
   QApplication::setActiveWindow(&form);
-  JvXPBarSearch()->SetCollapsed(false);
+  searchBar()->SetCollapsed(false);
   int searches = 0;
-  QObject::connect(KorSpeedButton1(), &QAbstractButton::clicked, [&] { ++searches; });
+  QObject::connect(searchButton(), &QAbstractButton::clicked, [&] { ++searches; });
   auto pressEnter = [](QWidget* target) {
     target->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), target);
@@ -64,9 +64,9 @@ TEST_F(MainWindowTest, EnterInTheSearchFieldPressesTheSearchButtonAndNowhereElse
   };
   // The field is empty: the search asks for a longer text.
   boxes_.WillAnswer(platform::MessageAnswer::Ok);
-  pressEnter(JvEdit1());
+  pressEnter(searchField());
   EXPECT_EQ(searches, 1);
-  pressEnter(DBGridEh1());
+  pressEnter(termGrid());
   EXPECT_EQ(searches, 1);
 }
 

@@ -49,7 +49,7 @@ class DemoHandbookTest : public SearchWindowTest {
   }
 
   std::vector<DemoTerm> Terms() {
-    store::Query query(handbook_.IBDatabase1);
+    store::Query query(handbook_.database);
     query.SetSQL("select EUPH_UID, EUPHEMIZM, ETIOLOGY, SECTION_UID from EUPHEMIZMS order by EUPH_UID");
     query.Open();
     std::vector<DemoTerm> terms;
@@ -72,7 +72,7 @@ class DemoHandbookTest : public SearchWindowTest {
     if (entries.size() > 1) DoubleClickEntry(static_cast<int>(entry - entries.begin()));
     if (CardKey() != term.key) return "card shows " + std::to_string(CardKey());
     if (handbook_.CurrentSection() != term.section || CurrentHeadword() != term.headword) return "grid elsewhere";
-    if (Header() != platform::FromQString(JvXPBarCathegory()->Item(term.section).text())) return "header";
+    if (Header() != platform::FromQString(categoryBar()->Item(term.section).text())) return "header";
     return "";
   }
 };
@@ -100,8 +100,8 @@ TEST_F(DemoHandbookTest, EveryTermIsFoundByAPieceOfItsHeadwordOrOriginInTheOther
 TEST_F(DemoHandbookTest, EveryCategoryIsEnteredByTheInitialsOfItsTerms) {
   const std::string strip = browse::AlphabetStripText();
   int jumps = 0;
-  for (int item = 0; item < JvXPBarCathegory()->ItemCount(); ++item) {
-    JvXPBarCathegory()->Item(item).click();
+  for (int item = 0; item < categoryBar()->ItemCount(); ++item) {
+    categoryBar()->Item(item).click();
     const std::vector<std::string> headwords = GridHeadwords();
     for (std::size_t row = 0; row < headwords.size(); ++row) {
       const std::string initial(1, text::AnsiUpperChar(headwords[row][0]));
@@ -111,9 +111,9 @@ TEST_F(DemoHandbookTest, EveryCategoryIsEnteredByTheInitialsOfItsTerms) {
       if (!firstWithIt || initial == " " || strip.find(initial) == std::string::npos) continue;
       PressStripLetter(initial);
       ++jumps;
-      EXPECT_EQ(DBGridEh1()->CurrentRow(), static_cast<int>(row))
+      EXPECT_EQ(termGrid()->CurrentRow(), static_cast<int>(row))
           << "category " << item << ", letter " << text::Cp1251ToUtf8(initial);
-      EXPECT_EQ(QApplication::focusWidget(), DBGridEh1());
+      EXPECT_EQ(QApplication::focusWidget(), termGrid());
     }
   }
   EXPECT_GT(jumps, 100);

@@ -42,8 +42,8 @@ class EditorToolsTest : public SearchWindowTest {
       qputenv("XDG_DATA_HOME", savedDataHome_);
   }
 
-  app::TForm1& StartTools() {
-    app::TForm1& form = StartSearching({SectionLine(0, "Общие термины"), SectionLine(1, "Пустой"),
+  app::MainWindow& StartTools() {
+    app::MainWindow& form = StartSearching({SectionLine(0, "Общие термины"), SectionLine(1, "Пустой"),
                                         Term(1, "Анемия", 0), Term(2, "Гастрит", 0), Term(3, "Язва", 0, "лат.")});
     form.ShowEditorTools();
     return form;
@@ -51,7 +51,7 @@ class EditorToolsTest : public SearchWindowTest {
 
   // A click of the person's mouse: an error the handler lets through reaches the error box.
   void ClickTool(int item) const {
-    QWidget& target = JvXPBarAction()->Item(item);
+    QWidget& target = toolsBar()->Item(item);
     for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
       QMouseEvent event(type, QPointF(3, 3), target.mapToGlobal(QPointF(3, 3)), Qt::LeftButton,
                         type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, {});
@@ -66,7 +66,7 @@ class EditorToolsTest : public SearchWindowTest {
     QTimer::singleShot(0, &editor_, [this] {
       if (!editor_.isVisible()) return;
       editorShowed_ = {editor_.Headword(), editor_.Origin(), editor_.Description()};
-      testing_support::Button2(editor_)->click();
+      testing_support::leaveButton(editor_)->click();
     });
     return &editorShowed_;
   }
@@ -90,7 +90,7 @@ class EditorToolsTest : public SearchWindowTest {
 };
 
 TEST_F(EditorToolsTest, TheSwitchShowsTheBarWithAHintOnEveryItemAndChangesNothingElse) {
-  app::TForm1& form = StartSearching({SectionLine(0, "Общие термины")});
+  app::MainWindow& form = StartSearching({SectionLine(0, "Общие термины")});
   struct BarState {
     bool visible;
     bool collapsed;
@@ -99,24 +99,24 @@ TEST_F(EditorToolsTest, TheSwitchShowsTheBarWithAHintOnEveryItemAndChangesNothin
   };
   auto states = [this] {
     std::vector<BarState> all;
-    for (widgets::CollapsibleBar* bar : {JvXPBarCathegory(), JvXPBarSearch(), JvXPBar1(), JvXPBar2()})
+    for (widgets::CollapsibleBar* bar : {categoryBar(), searchBar(), actionsBar(), listBar()})
       all.push_back({bar->isVisible(), bar->Collapsed(), bar->ItemCount()});
     return all;
   };
   const std::vector<BarState> before = states();
-  EXPECT_FALSE(JvXPBarAction()->isVisible());
+  EXPECT_FALSE(toolsBar()->isVisible());
 
   form.ShowEditorTools();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-  EXPECT_TRUE(JvXPBarAction()->isVisible());
+  EXPECT_TRUE(toolsBar()->isVisible());
   EXPECT_EQ(states(), before);
-  EXPECT_GT(JvXPBarAction()->mapTo(&form, QPoint()).y(), JvXPBar1()->mapTo(&form, QPoint()).y());
-  EXPECT_LT(JvXPBarAction()->mapTo(&form, QPoint()).x(), app::TForm1::kColumnWidth);
+  EXPECT_GT(toolsBar()->mapTo(&form, QPoint()).y(), actionsBar()->mapTo(&form, QPoint()).y());
+  EXPECT_LT(toolsBar()->mapTo(&form, QPoint()).x(), app::MainWindow::kColumnWidth);
   QStringList hints;
-  for (int i = 0; i < JvXPBarAction()->ItemCount(); ++i) {
-    EXPECT_TRUE(JvXPBarAction()->Item(i).text().isEmpty()) << i;
-    EXPECT_FALSE(hints.contains(JvXPBarAction()->Item(i).Hint())) << i;
-    hints << JvXPBarAction()->Item(i).Hint();
+  for (int i = 0; i < toolsBar()->ItemCount(); ++i) {
+    EXPECT_TRUE(toolsBar()->Item(i).text().isEmpty()) << i;
+    EXPECT_FALSE(hints.contains(toolsBar()->Item(i).Hint())) << i;
+    hints << toolsBar()->Item(i).Hint();
   }
   EXPECT_FALSE(hints.contains(QString()));
 }
@@ -126,27 +126,27 @@ TEST_F(EditorToolsTest, APastedLineIsSearchedAndOpensTheAddEditorWhenItIsMissing
   platform::CopyTextToClipboard(ansi("Зубная боль (рус.) – боль в зубе"));
   std::vector<std::string>* shown = WhenEditorOpens();
   ClickTool(0);
-  EXPECT_EQ(platform::FromQString(JvEdit1()->text()), ansi("Зубная боль"));
+  EXPECT_EQ(platform::FromQString(searchField()->text()), ansi("Зубная боль"));
   EXPECT_EQ(*shown, (std::vector<std::string>{ansi("Зубная боль"), ansi("рус."), ansi("боль в зубе")}));
-  EXPECT_FALSE(handbook_.FAddIfNotFound);
+  EXPECT_FALSE(handbook_.addIfNotFound);
   EXPECT_TRUE(boxes_.Shown().empty());
 
   // Found: its card opens, and the request for the editor stands for a later search.
   platform::CopyTextToClipboard(ansi("гастрит - воспаление желудка"));
   ClickTool(0);
   EXPECT_EQ(CardKey(), 2);
-  EXPECT_TRUE(handbook_.FAddIfNotFound);
+  EXPECT_TRUE(handbook_.addIfNotFound);
 
   // A text of no shape searches for the headword parsed before.
   platform::CopyTextToClipboard(ansi("просто слова"));
   ClickTool(0);
-  EXPECT_EQ(platform::FromQString(JvEdit1()->text()), ansi("гастрит"));
-  EXPECT_EQ(handbook_.FPendingDescription, ansi("воспаление желудка"));
+  EXPECT_EQ(platform::FromQString(searchField()->text()), ansi("гастрит"));
+  EXPECT_EQ(handbook_.pendingDescription, ansi("воспаление желудка"));
 }
 
 TEST_F(EditorToolsTest, TheStoredOriginIsKeptAtOnceWithItsMarkAndShownInTheEditor) {
   StartTools();
-  handbook_.FPendingOrigin = ansi("греч. gaster");
+  handbook_.pendingOrigin = ansi("греч. gaster");
   ASSERT_TRUE(handbook_.MoveToKey(2));
   std::vector<std::string>* shown = WhenEditorOpens();
   ClickTool(1);
@@ -157,10 +157,10 @@ TEST_F(EditorToolsTest, TheStoredOriginIsKeptAtOnceWithItsMarkAndShownInTheEdito
 }
 
 TEST_F(EditorToolsTest, StoringAnOriginInAnEmptyListDoesNothing) {
-  app::TForm1& form = StartTools();
+  app::MainWindow& form = StartTools();
   form.LoadSection(1);
   ASSERT_EQ(handbook_.TermList().RecordCount(), 0);
-  handbook_.FPendingOrigin = ansi("греч.");
+  handbook_.pendingOrigin = ansi("греч.");
   std::vector<std::string>* shown = WhenEditorOpens();
   ClickTool(1);
   EXPECT_TRUE(shown->empty());

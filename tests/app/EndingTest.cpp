@@ -1,5 +1,5 @@
 // How the program ends and starts when things go their own way: a termination signal in any
-// state, and the first tick of Timer1 arriving while a start-up error is still on screen.
+// state, and the first tick of firstTick arriving while a start-up error is still on screen.
 #include <QApplication>
 #include <QPointer>
 #include <QTimer>
@@ -24,23 +24,23 @@ Handler CurrentHandler(int signal) {
   return action.sa_handler;
 }
 
-app::TForm1* MainWindowBeingBuilt() {
+app::MainWindow* MainWindowBeingBuilt() {
   for (QWidget* window : QApplication::topLevelWidgets())
-    if (auto* form = qobject_cast<app::TForm1*>(window)) return form;
+    if (auto* form = qobject_cast<app::MainWindow*>(window)) return form;
   return nullptr;
 }
 
 TEST_F(SearchWindowTest, ATerminationSignalEndsTheProgramAsExitDoesEvenWithTheEditorOpen) {
   app::TerminationWatch termination;
   const Handler ours = CurrentHandler(SIGTERM);
-  app::TForm1& form = StartSearching({SectionLine(0, "Общие термины"), Term(1, "Анемия", 0)});
+  app::MainWindow& form = StartSearching({SectionLine(0, "Общие термины"), Term(1, "Анемия", 0)});
   termination.Watch(form);
   // The database client library sets its own on the first attach; the program takes them back.
   for (const int signal : {SIGTERM, SIGINT, SIGHUP}) EXPECT_EQ(CurrentHandler(signal), ours) << signal;
-  QObject::connect(&form, &app::TForm1::Closed, qApp, &QCoreApplication::quit);
-  handbook_.IBSQL1.SetSQL("insert into EUPHEMIZMS (EUPHEMIZM, DESCRIPTION, SECTION_UID) values (\"" + ansi("Бронхит") +
+  QObject::connect(&form, &app::MainWindow::Closed, qApp, &QCoreApplication::quit);
+  handbook_.statementRunner.SetSQL("insert into EUPHEMIZMS (EUPHEMIZM, DESCRIPTION, SECTION_UID) values (\"" + ansi("Бронхит") +
                           "\", \"x\", 0)");
-  handbook_.IBSQL1.ExecQuery();
+  handbook_.statementRunner.ExecQuery();
 
   bool editorWasUp = false;
   QTimer::singleShot(0, &form, [&] {
@@ -48,7 +48,7 @@ TEST_F(SearchWindowTest, ATerminationSignalEndsTheProgramAsExitDoesEvenWithTheEd
       editorWasUp = editor_.isVisible();
       std::raise(SIGTERM);
     });
-    form.Action1Execute();
+    form.AddArticle();
   });
   bool stuck = false;
   // Bound to the test: left running, it would end the event loops of whatever test runs twenty
@@ -66,8 +66,8 @@ TEST_F(SearchWindowTest, ATerminationSignalEndsTheProgramAsExitDoesEvenWithTheEd
   EXPECT_FALSE(form.isVisible());
   EXPECT_FALSE(editor_.isVisible());
   // The database client library did not shut the attachment down underneath the program.
-  handbook_.IBQuery1.SetSQL("select count(*) from EUPHEMIZMS");
-  EXPECT_NO_THROW(handbook_.IBQuery1.Open());
+  handbook_.generalQuery.SetSQL("select count(*) from EUPHEMIZMS");
+  EXPECT_NO_THROW(handbook_.generalQuery.Open());
 
   form_.reset();
   handbook_.CloseDatabase();
@@ -100,9 +100,9 @@ TEST_F(MainWindowTest, TheSplashClosesWhenTheFirstTickComesWhileTheStartUpErrorI
   splash->show();
   int ticks = 0;
   boxes_.WhileShown([&] {
-    app::TForm1* form = MainWindowBeingBuilt();
+    app::MainWindow* form = MainWindowBeingBuilt();
     ASSERT_NE(form, nullptr);
-    form->Timer1Timer();
+    form->FirstTick();
     ++ticks;
   });
   StartWithoutDatabase(splash);

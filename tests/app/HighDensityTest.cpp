@@ -5,7 +5,7 @@
 #include <QIcon>
 #include <QLabel>
 
-#include "app/TForm14.h"
+#include "app/SplashWindow.h"
 #include "cards/CardPictures.h"
 #include "tests/app/MainWindowFixture.h"
 #include "widgets/MagnifierPicture.h"
@@ -27,15 +27,15 @@ class HighDensity : public MainWindowTest {
 
 TEST_F(HighDensity, TheMainWindowKeepsItsLayoutWithPicturesOfTwiceThePixels) {
   Start({SectionLine(0, "Общие термины")});
-  EXPECT_EQ(Image1()->geometry(), QRect(0, 0, 842, 105)) << "the layout keeps its proportions";
-  ExpectDense(Image1()->pixmap(), {842, 105}, "banner");
-  for (const widgets::CollapsibleBar* bar : {JvXPBarCathegory(), JvXPBarSearch(), JvXPBar1(), JvXPBar2()})
+  EXPECT_EQ(banner()->geometry(), QRect(0, 0, 842, 105)) << "the layout keeps its proportions";
+  ExpectDense(banner()->pixmap(), {842, 105}, "banner");
+  for (const widgets::CollapsibleBar* bar : {categoryBar(), searchBar(), actionsBar(), listBar()})
     ExpectDense(bar->Icon(), {20, 20}, "bar icon");
   ExpectDense(widgets::MagnifierPicture(), {16, 16}, "the speed button's picture");
 }
 
 TEST_F(HighDensity, TheSplashAndTheCardsToolbarPicturesHaveTwiceThePixels) {
-  app::TForm14 splash;
+  app::SplashWindow splash;
   const auto* picture = splash.findChild<QLabel*>();
   ASSERT_NE(picture, nullptr);
   EXPECT_EQ(splash.size(), QSize(402, 294));

@@ -16,7 +16,7 @@
 #include <set>
 
 #include "cards/CardZoom.h"
-#include "cards/TForm4.h"
+#include "cards/CardWindow.h"
 #include "tests/app/SearchWindowFixture.h"
 #include "tests/support/Ansi.h"
 #include "widgets/CollapsibleBarItem.h"
@@ -35,7 +35,7 @@ const std::string kLongOrigin =
 
 class KeyboardAndReadingTest : public SearchWindowTest {
  protected:
-  app::TForm1& StartOnHandbook() {
+  app::MainWindow& StartOnHandbook() {
     return StartSearching({SectionLine(0, "Общие термины"), SectionLine(1, "Кардиология"),
                            Term(1, "Situs inversus", 0, kLongOrigin), Term(2, "Агония", 0, "греч. agonia"),
                            Term(3, "Аорта", 1, "греч. aorte")});
@@ -64,78 +64,78 @@ class KeyboardAndReadingTest : public SearchWindowTest {
 
 TEST_F(KeyboardAndReadingTest, EnterOnARowOpensItsCardAsADoubleClickDoes) {
   StartOnHandbook();
-  DBGridEh1()->selectRow(1);
-  Press(*DBGridEh1(), Qt::Key_Return);
+  termGrid()->selectRow(1);
+  Press(*termGrid(), Qt::Key_Return);
   EXPECT_EQ(CardKey(), 2);
 
   form_->CurrentCard()->close();
-  DBGridEh1()->selectRow(0);
-  Press(*DBGridEh1(), Qt::Key_Enter, Qt::KeypadModifier);
+  termGrid()->selectRow(0);
+  Press(*termGrid(), Qt::Key_Enter, Qt::KeypadModifier);
   EXPECT_EQ(CardKey(), 1);
 }
 
 TEST_F(KeyboardAndReadingTest, TheWindowOpensWithTheKeysInTheTermList) {
   // As the program starts: the search bar collapsed.
-  app::TForm1& form = Start({SectionLine(0, "Общие термины"), Term(1, "Агония", 0, ""), Term(2, "Аорта", 0, "")});
+  app::MainWindow& form = Start({SectionLine(0, "Общие термины"), Term(1, "Агония", 0, ""), Term(2, "Аорта", 0, "")});
   form.activateWindow();
   QApplication::processEvents();
-  ASSERT_EQ(QApplication::focusWidget(), DBGridEh1());
+  ASSERT_EQ(QApplication::focusWidget(), termGrid());
 
   QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
   QApplication::sendEvent(QApplication::focusWidget(), &down);
-  EXPECT_EQ(DBGridEh1()->currentIndex().row(), 1);
+  EXPECT_EQ(termGrid()->currentIndex().row(), 1);
 }
 
 TEST_F(KeyboardAndReadingTest, EnterOnAnEmptyListOpensNothing) {
   StartSearching({SectionLine(0, "Общие термины")});
-  Press(*DBGridEh1(), Qt::Key_Return);
+  Press(*termGrid(), Qt::Key_Return);
   EXPECT_EQ(form_->CurrentCard(), nullptr);
 }
 
 TEST_F(KeyboardAndReadingTest, CtrlFOpensTheSearchBarAndGoesToItsField) {
   StartOnHandbook();
-  JvXPBarSearch()->SetCollapsed(true);
-  Press(*DBGridEh1(), Qt::Key_F, Qt::ControlModifier);
-  EXPECT_FALSE(JvXPBarSearch()->Collapsed());
-  EXPECT_EQ(QApplication::focusWidget(), JvEdit1());
+  searchBar()->SetCollapsed(true);
+  Press(*termGrid(), Qt::Key_F, Qt::ControlModifier);
+  EXPECT_FALSE(searchBar()->Collapsed());
+  EXPECT_EQ(QApplication::focusWidget(), searchField());
 
-  Press(*DBGridEh1(), Qt::Key_F, Qt::ControlModifier);  // already open: the field again
-  EXPECT_FALSE(JvXPBarSearch()->Collapsed());
-  EXPECT_EQ(QApplication::focusWidget(), JvEdit1());
+  Press(*termGrid(), Qt::Key_F, Qt::ControlModifier);  // already open: the field again
+  EXPECT_FALSE(searchBar()->Collapsed());
+  EXPECT_EQ(QApplication::focusWidget(), searchField());
 }
 
 TEST_F(KeyboardAndReadingTest, EnterOnAHitOpensItInItsCategory) {
   StartOnHandbook();
   Search("греч");
-  ASSERT_EQ(JvListBox1()->count(), 2);
+  ASSERT_EQ(searchResults()->count(), 2);
   int aorta = -1;
-  for (int row = 0; row < JvListBox1()->count(); ++row)
-    if (JvListBox1()->item(row)->data(Qt::UserRole).toInt() == 3) aorta = row;
+  for (int row = 0; row < searchResults()->count(); ++row)
+    if (searchResults()->item(row)->data(Qt::UserRole).toInt() == 3) aorta = row;
   ASSERT_GE(aorta, 0);
   // Reached by Tab, the list has a current entry that is not selected.
-  JvListBox1()->clearSelection();
-  JvListBox1()->setCurrentRow(aorta, QItemSelectionModel::NoUpdate);
-  Press(*JvListBox1(), Qt::Key_Return);
+  searchResults()->clearSelection();
+  searchResults()->setCurrentRow(aorta, QItemSelectionModel::NoUpdate);
+  Press(*searchResults(), Qt::Key_Return);
   EXPECT_EQ(CardKey(), 3);
   EXPECT_EQ(handbook_.CurrentSection(), 1);
 }
 
 TEST_F(KeyboardAndReadingTest, ACellThatCutsItsTextOffShowsItWhole) {
   StartOnHandbook();
-  QAbstractItemView& grid = *DBGridEh1();
+  QAbstractItemView& grid = *termGrid();
   const QAbstractItemModel& model = *grid.model();
   EXPECT_EQ(ToolTipOver(grid, model.index(0, 1)), QString::fromUtf8(kLongOrigin.c_str()));
   EXPECT_EQ(ToolTipOver(grid, model.index(1, 1)), QString()) << "a text that fits shows no tooltip";
   EXPECT_EQ(ToolTipOver(grid, model.index(1, 0)), QString());
 
   Search("греч");
-  ASSERT_EQ(JvListBox1()->count(), 2);
-  QListWidgetItem* longHit = JvListBox1()->item(0);
+  ASSERT_EQ(searchResults()->count(), 2);
+  QListWidgetItem* longHit = searchResults()->item(0);
   longHit->setText(QString(80, QLatin1Char('W')));
-  const int longRow = JvListBox1()->row(longHit);  // the list keeps itself sorted
-  const QAbstractItemModel& hits = *JvListBox1()->model();
-  EXPECT_EQ(ToolTipOver(*JvListBox1(), hits.index(longRow, 0)), QString(80, QLatin1Char('W')));
-  EXPECT_EQ(ToolTipOver(*JvListBox1(), hits.index(1 - longRow, 0)), QString());
+  const int longRow = searchResults()->row(longHit);  // the list keeps itself sorted
+  const QAbstractItemModel& hits = *searchResults()->model();
+  EXPECT_EQ(ToolTipOver(*searchResults(), hits.index(longRow, 0)), QString(80, QLatin1Char('W')));
+  EXPECT_EQ(ToolTipOver(*searchResults(), hits.index(1 - longRow, 0)), QString());
 }
 
 // Every control a reader reaches, by the name a screen reader announces; a name-less one is listed.
@@ -163,7 +163,7 @@ std::vector<QString> Unnamed(QAccessibleInterface* node, std::set<QString>& name
 
 TEST_F(KeyboardAndReadingTest, AScreenReaderFindsEveryControlByItsName) {
   StartOnHandbook();
-  JvXPBar1()->SetCollapsed(false);
+  actionsBar()->SetCollapsed(false);
   Search("греч");
   std::set<QString> names;
   EXPECT_EQ(Unnamed(QAccessible::queryAccessibleInterface(form_.get()), names), std::vector<QString>{});
@@ -171,8 +171,8 @@ TEST_F(KeyboardAndReadingTest, AScreenReaderFindsEveryControlByItsName) {
                                "Список терминов", "Текст для поиска", "Найденные термины", "Добавить статью"})
     EXPECT_TRUE(names.count(QString::fromUtf8(expected))) << expected;
 
-  DBGridEh1()->selectRow(1);
-  Press(*DBGridEh1(), Qt::Key_Return);
+  termGrid()->selectRow(1);
+  Press(*termGrid(), Qt::Key_Return);
   ASSERT_NE(form_->CurrentCard(), nullptr);
   std::set<QString> cardNames;
   EXPECT_EQ(Unnamed(QAccessible::queryAccessibleInterface(form_->CurrentCard()), cardNames), std::vector<QString>{});
@@ -188,25 +188,25 @@ TEST_F(KeyboardAndReadingTest, TheKeysAndClicksOfBeforeStillDoWhatTheyDid) {
     return form_->CurrentCard()->findChild<QTextBrowser*>(QStringLiteral("HTMLViewer1"));
   };
   const auto rowCentre = [this](int row) {
-    return DBGridEh1()->visualRect(DBGridEh1()->model()->index(row, 0)).center();
+    return termGrid()->visualRect(termGrid()->model()->index(row, 0)).center();
   };
   const struct {
     const char* name;
     std::function<void()> act;
     std::function<void()> check;
   } cases[] = {
-      {"Enter in the search field searches", [&] { Search("греч"); }, [&] { EXPECT_EQ(JvListBox1()->count(), 2); }},
+      {"Enter in the search field searches", [&] { Search("греч"); }, [&] { EXPECT_EQ(searchResults()->count(), 2); }},
       {"a double click on a hit opens it",
        [&] {
          Search("греч");
          DoubleClickEntry(0);
        },
        [&] { EXPECT_NE(CardKey(), 0); }},
-      {"a click on a category lists it", [&] { JvXPBarCathegory()->Item(1).click(); },
+      {"a click on a category lists it", [&] { categoryBar()->Item(1).click(); },
        [&] { EXPECT_EQ(GridHeadwords(), std::vector<std::string>{ansi("Аорта")}); }},
       {"a letter of the strip jumps to it", [&] { PressStripLetter(ansi("А")); },
        [&] { EXPECT_EQ(CurrentHeadword(), ansi("Агония")); }},
-      {"a double click on a row opens its card", [&] { Click(*DBGridEh1()->viewport(), rowCentre(1), true); },
+      {"a double click on a row opens its card", [&] { Click(*termGrid()->viewport(), rowCentre(1), true); },
        [&] { EXPECT_EQ(CardKey(), 2); }},
       {"Ctrl+Delete asks before deleting",
        [&] {
@@ -224,7 +224,7 @@ TEST_F(KeyboardAndReadingTest, TheKeysAndClicksOfBeforeStillDoWhatTheyDid) {
        }},
       {"Ctrl+A in a card copies the whole article",
        [&] {
-         Press(*DBGridEh1(), Qt::Key_Return);
+         Press(*termGrid(), Qt::Key_Return);
          form_->CurrentCard()->activateWindow();
          cardText()->setFocus();
          QApplication::processEvents();
@@ -234,7 +234,7 @@ TEST_F(KeyboardAndReadingTest, TheKeysAndClicksOfBeforeStillDoWhatTheyDid) {
        [] { EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("Situs inversus\n"))); }},
       {"the wheel alone in a card leaves the reading size",
        [&] {
-         Press(*DBGridEh1(), Qt::Key_Return);
+         Press(*termGrid(), Qt::Key_Return);
          QWheelEvent down(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                           Qt::NoScrollPhase, false);
          QApplication::sendEvent(cardText()->viewport(), &down);
@@ -243,8 +243,8 @@ TEST_F(KeyboardAndReadingTest, TheKeysAndClicksOfBeforeStillDoWhatTheyDid) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    JvXPBarCathegory()->Item(0).click();
-    DBGridEh1()->selectRow(0);
+    categoryBar()->Item(0).click();
+    termGrid()->selectRow(0);
     c.act();
     c.check();
     if (form_->CurrentCard()) form_->CurrentCard()->close();

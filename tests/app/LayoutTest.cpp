@@ -7,7 +7,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
-#include "app/TForm14.h"
+#include "app/SplashWindow.h"
 #include "browse/AlphabetStrip.h"
 #include "browse/TermGrid.h"
 #include "tests/app/MainWindowFixture.h"
@@ -23,7 +23,7 @@ namespace {
 using testing_support::ansi;
 
 TEST_F(MainWindowTest, AFixedWindowWithOnlyTheCloseButton) {
-  app::TForm1& form = Start({});
+  app::MainWindow& form = Start({});
   EXPECT_EQ(form.windowTitle(), "Корванд - медицинский справочник");
   EXPECT_EQ(form.size(), QSize(842, 672));
   EXPECT_EQ(form.minimumSize(), form.maximumSize());
@@ -33,14 +33,14 @@ TEST_F(MainWindowTest, AFixedWindowWithOnlyTheCloseButton) {
   EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
   EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
 
-  EXPECT_EQ(Image1()->geometry(), QRect(0, 0, 842, 105));
-  EXPECT_EQ(Image1()->pixmap().size(), QSize(842, 105));
-  EXPECT_EQ(Image1()->cursor().shape(), Qt::PointingHandCursor);
+  EXPECT_EQ(banner()->geometry(), QRect(0, 0, 842, 105));
+  EXPECT_EQ(banner()->pixmap().size(), QSize(842, 105));
+  EXPECT_EQ(banner()->cursor().shape(), Qt::PointingHandCursor);
 }
 
 TEST_F(MainWindowTest, TheLeftColumnHoldsTheBarsWithTheirHeadersAndStates) {
-  app::TForm1& form = Start({});
-  const QRect column(JvXPBarCathegory()->mapTo(&form, QPoint(0, 0)), JvXPBarCathegory()->size());
+  app::MainWindow& form = Start({});
+  const QRect column(categoryBar()->mapTo(&form, QPoint(0, 0)), categoryBar()->size());
   EXPECT_GE(column.left(), 0);
   EXPECT_LE(column.right(), 253);
   EXPECT_GE(column.top(), 105);
@@ -50,10 +50,10 @@ TEST_F(MainWindowTest, TheLeftColumnHoldsTheBarsWithTheirHeadersAndStates) {
     const char* caption;
     bool collapsed;
     bool visible;
-  } bars[] = {{JvXPBarCathegory(), "Категории терминов", false, true},
-              {JvXPBarSearch(), "Поиск", true, true},
-              {JvXPBar1(), "Действия", true, true},
-              {JvXPBarAction(), "Действия", false, false}};
+  } bars[] = {{categoryBar(), "Категории терминов", false, true},
+              {searchBar(), "Поиск", true, true},
+              {actionsBar(), "Действия", true, true},
+              {toolsBar(), "Действия", false, false}};
   for (const auto& row : bars) {
     SCOPED_TRACE(row.caption);
     EXPECT_EQ(row.bar->Caption(), QString::fromUtf8(row.caption));
@@ -61,16 +61,16 @@ TEST_F(MainWindowTest, TheLeftColumnHoldsTheBarsWithTheirHeadersAndStates) {
     EXPECT_EQ(row.bar->isVisible(), row.visible);
     EXPECT_FALSE(row.bar->Icon().isNull());
   }
-  ASSERT_EQ(JvXPBarAction()->ItemCount(), 5);
-  for (int i = 0; i < 5; ++i) EXPECT_TRUE(JvXPBarAction()->Item(i).text().isEmpty());
+  ASSERT_EQ(toolsBar()->ItemCount(), 5);
+  for (int i = 0; i < 5; ++i) EXPECT_TRUE(toolsBar()->Item(i).text().isEmpty());
 
-  JvXPBarSearch()->SetCollapsed(false);
-  EXPECT_EQ(JvListBox1()->height(), 124);
-  EXPECT_TRUE(JvListBox1()->isSortingEnabled());
-  EXPECT_EQ(JvEdit1()->width(), 212);
-  EXPECT_EQ(KorSpeedButton1()->size(), QSize(22, 22));
-  EXPECT_EQ(KorSpeedButton1()->mapTo(&form, QPoint(0, 0)).x(),
-            JvEdit1()->mapTo(&form, QPoint(JvEdit1()->width(), 0)).x());
+  searchBar()->SetCollapsed(false);
+  EXPECT_EQ(searchResults()->height(), 124);
+  EXPECT_TRUE(searchResults()->isSortingEnabled());
+  EXPECT_EQ(searchField()->width(), 212);
+  EXPECT_EQ(searchButton()->size(), QSize(22, 22));
+  EXPECT_EQ(searchButton()->mapTo(&form, QPoint(0, 0)).x(),
+            searchField()->mapTo(&form, QPoint(searchField()->width(), 0)).x());
 }
 
 // The left column with many categories and every bar open: no scroll bar lies over a control,
@@ -79,7 +79,7 @@ TEST_F(MainWindowTest, ManyCategoriesCoverNoControlAndLeaveTheSearchFieldReachab
   std::vector<std::string> lines;
   for (int section = 0; section < 20; ++section)
     lines.push_back(SectionLine(section, "Категория номер " + std::to_string(section + 1)));
-  app::TForm1& form = Start(lines);
+  app::MainWindow& form = Start(lines);
   auto* categories = form.findChild<widgets::CollapsibleBar*>(QStringLiteral("JvXPBarCathegory"));
   auto* search = form.findChild<widgets::CollapsibleBar*>(QStringLiteral("JvXPBarSearch"));
   auto* actions = form.findChild<widgets::CollapsibleBar*>(QStringLiteral("JvXPBar1"));
@@ -103,13 +103,13 @@ TEST_F(MainWindowTest, ManyCategoriesCoverNoControlAndLeaveTheSearchFieldReachab
   EXPECT_EQ(form.size(), QSize(842, 672));
 
   const auto globalRect = [](const QWidget* widget) { return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()); };
-  std::vector<const QWidget*> controls{field, button, JvListBox1()};
+  std::vector<const QWidget*> controls{field, button, searchResults()};
   for (const auto* header : column->findChildren<widgets::CollapsibleBarHeader*>()) controls.push_back(header);
   for (const auto* item : column->findChildren<widgets::CollapsibleBarItem*>()) controls.push_back(item);
   int scrollBarsSeen = 0;
   for (const QScrollBar* bar : column->findChildren<QScrollBar*>()) {
     // The result list's own bar belongs to that control.
-    if (!bar->isVisible() || bar->orientation() != Qt::Vertical || JvListBox1()->isAncestorOf(bar)) continue;
+    if (!bar->isVisible() || bar->orientation() != Qt::Vertical || searchResults()->isAncestorOf(bar)) continue;
     ++scrollBarsSeen;
     for (const QWidget* control : controls) {
       if (!control->isVisible()) continue;
@@ -152,29 +152,29 @@ TEST_F(MainWindowTest, TheActionsBarListsEveryCommandWithItsHint) {
                   {"Корванд в интернете", "Корванд в интернете"},
                   {"Форум Корванда", "Форум Корванда"},
                   {"Выход", "Выход"}};
-  ASSERT_EQ(JvXPBar1()->ItemCount(), 8);
+  ASSERT_EQ(actionsBar()->ItemCount(), 8);
   for (int i = 0; i < 8; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(JvXPBar1()->Item(i).text(), QString::fromUtf8(commands[i].caption));
-    EXPECT_EQ(JvXPBar1()->Item(i).Hint(), QString::fromUtf8(commands[i].hint));
+    EXPECT_EQ(actionsBar()->Item(i).text(), QString::fromUtf8(commands[i].caption));
+    EXPECT_EQ(actionsBar()->Item(i).Hint(), QString::fromUtf8(commands[i].hint));
   }
-  EXPECT_EQ(TBXPopupMenu1()->actions(), (QList<QAction*>{Action1(), Action2()}));
+  EXPECT_EQ(gridMenu()->actions(), (QList<QAction*>{addArticleAction(), editArticleAction()}));
 }
 
 TEST_F(MainWindowTest, TheListBarHoldsTheStripBandAndTheGrid) {
-  app::TForm1& form = Start({});
-  EXPECT_FALSE(JvXPBar2()->Collapsible());
+  app::MainWindow& form = Start({});
+  EXPECT_FALSE(listBar()->Collapsible());
   EXPECT_EQ(Header(), ansi("Общие термины"));
-  EXPECT_EQ(Edit1()->height(), 25);
-  EXPECT_GE(JvXPBar2()->mapTo(&form, QPoint(0, 0)).x(), 253);
-  EXPECT_EQ(DBGridEh1()->columnWidth(0), 250);
-  EXPECT_EQ(DBGridEh1()->columnWidth(1), 305);
-  EXPECT_GT(DBGridEh1()->height(), 400);
-  EXPECT_EQ(DBGridEh1()->mapTo(&form, QPoint(0, 0)).y(), Edit1()->mapTo(&form, QPoint(0, 25)).y());
+  EXPECT_EQ(alphabetStrip()->height(), 25);
+  EXPECT_GE(listBar()->mapTo(&form, QPoint(0, 0)).x(), 253);
+  EXPECT_EQ(termGrid()->columnWidth(0), 250);
+  EXPECT_EQ(termGrid()->columnWidth(1), 305);
+  EXPECT_GT(termGrid()->height(), 400);
+  EXPECT_EQ(termGrid()->mapTo(&form, QPoint(0, 0)).y(), alphabetStrip()->mapTo(&form, QPoint(0, 25)).y());
 }
 
 TEST(Splash, AFramelessPictureAboveOtherWindowsThatFreesItselfWhenClosed) {
-  auto* splash = new app::TForm14;
+  auto* splash = new app::SplashWindow;
   EXPECT_EQ(splash->size(), QSize(402, 294));
   EXPECT_TRUE(splash->windowFlags() & Qt::FramelessWindowHint);
   EXPECT_TRUE(splash->windowFlags() & Qt::WindowStaysOnTopHint);

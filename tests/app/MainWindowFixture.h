@@ -16,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 #include "browse/AlphabetStrip.h"
 #include "browse/TermGrid.h"
 #include "core/Handbook.h"
@@ -52,13 +52,13 @@ class MainWindowTest : public ::testing::Test {
   std::string DatabaseFile() const { return ProgramFolder() + "DB/HANDBOOK.GDB"; }
 
   // Makes the database and starts the window on it.
-  app::TForm1& Start(const std::vector<std::string>& lines, QWidget* splash = nullptr) {
+  app::MainWindow& Start(const std::vector<std::string>& lines, QWidget* splash = nullptr) {
     testing_support::MakeHandbookDatabase(dir_, lines, "DB/HANDBOOK.GDB");
     return StartWithoutDatabase(splash);
   }
 
-  app::TForm1& StartWithoutDatabase(QWidget* splash = nullptr) {
-    form_ = std::make_unique<app::TForm1>(handbook_, splash);
+  app::MainWindow& StartWithoutDatabase(QWidget* splash = nullptr) {
+    form_ = std::make_unique<app::MainWindow>(handbook_, splash);
     form_->show();
     // Lay the bars out, as the event loop would before the first paint.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
@@ -77,30 +77,30 @@ class MainWindowTest : public ::testing::Test {
     EXPECT_NE(control, nullptr) << name;
     return control;
   }
-  QAction* Action1() const { return Control<QAction>("Action1"); }
-  QAction* Action2() const { return Control<QAction>("Action2"); }
-  QAction* Action4() const { return Control<QAction>("Action4"); }
-  browse::TermGrid* DBGridEh1() const { return Control<browse::TermGrid>("DBGridEh1"); }
-  browse::AlphabetStrip* Edit1() const { return Control<browse::AlphabetStrip>("Edit1"); }
-  QLabel* Image1() const { return Control<QLabel>("Image1"); }
-  QLineEdit* JvEdit1() const { return Control<QLineEdit>("JvEdit1"); }
-  QListWidget* JvListBox1() const { return Control<QListWidget>("JvListBox1"); }
-  widgets::CollapsibleBar* JvXPBar1() const { return Control<widgets::CollapsibleBar>("JvXPBar1"); }
-  widgets::CollapsibleBar* JvXPBar2() const { return Control<widgets::CollapsibleBar>("JvXPBar2"); }
-  widgets::CollapsibleBar* JvXPBarAction() const { return Control<widgets::CollapsibleBar>("JvXPBarAction"); }
-  widgets::CollapsibleBar* JvXPBarCathegory() const { return Control<widgets::CollapsibleBar>("JvXPBarCathegory"); }
-  widgets::CollapsibleBar* JvXPBarSearch() const { return Control<widgets::CollapsibleBar>("JvXPBarSearch"); }
-  widgets::KorSpeedButton* KorSpeedButton1() const { return Control<widgets::KorSpeedButton>("KorSpeedButton1"); }
-  QMenu* TBXPopupMenu1() const { return Control<QMenu>("TBXPopupMenu1"); }
-  QTimer* Timer1() const { return Control<QTimer>("Timer1"); }
-  QTimer* Timer2() const { return Control<QTimer>("Timer2"); }
+  QAction* addArticleAction() const { return Control<QAction>("Action1"); }
+  QAction* editArticleAction() const { return Control<QAction>("Action2"); }
+  QAction* sendChangesAction() const { return Control<QAction>("Action4"); }
+  browse::TermGrid* termGrid() const { return Control<browse::TermGrid>("DBGridEh1"); }
+  browse::AlphabetStrip* alphabetStrip() const { return Control<browse::AlphabetStrip>("Edit1"); }
+  QLabel* banner() const { return Control<QLabel>("Image1"); }
+  QLineEdit* searchField() const { return Control<QLineEdit>("JvEdit1"); }
+  QListWidget* searchResults() const { return Control<QListWidget>("JvListBox1"); }
+  widgets::CollapsibleBar* actionsBar() const { return Control<widgets::CollapsibleBar>("JvXPBar1"); }
+  widgets::CollapsibleBar* listBar() const { return Control<widgets::CollapsibleBar>("JvXPBar2"); }
+  widgets::CollapsibleBar* toolsBar() const { return Control<widgets::CollapsibleBar>("JvXPBarAction"); }
+  widgets::CollapsibleBar* categoryBar() const { return Control<widgets::CollapsibleBar>("JvXPBarCathegory"); }
+  widgets::CollapsibleBar* searchBar() const { return Control<widgets::CollapsibleBar>("JvXPBarSearch"); }
+  widgets::KorSpeedButton* searchButton() const { return Control<widgets::KorSpeedButton>("KorSpeedButton1"); }
+  QMenu* gridMenu() const { return Control<QMenu>("TBXPopupMenu1"); }
+  QTimer* firstTick() const { return Control<QTimer>("Timer1"); }
+  QTimer* hourlyCheck() const { return Control<QTimer>("Timer2"); }
 
   testing_support::TempDir dir_;
   testing_support::ScopedEnvironment environment_;
   testing_support::ScriptedMessageBoxes boxes_;
   // As in the program: the handbook's state outlives the windows.
   core::Handbook handbook_{ProgramFolder()};
-  std::unique_ptr<app::TForm1> form_;
+  std::unique_ptr<app::MainWindow> form_;
 };
 
 }  // namespace app_tests

@@ -44,8 +44,8 @@ class ProducerExchangeTest : public MainWindowTest {
       qputenv("XDG_DATA_HOME", savedDataHome_);
   }
 
-  app::TForm1& StartOnHandbook() {
-    app::TForm1& form =
+  app::MainWindow& StartOnHandbook() {
+    app::MainWindow& form =
         Start({SectionLine(0, "Общие термины"), Term(1, "Анемия", 0), Term(2, "Бронхит", 0)});
     form.UpdateCheckHook = nullptr;
     return form;
@@ -72,7 +72,7 @@ class ProducerExchangeTest : public MainWindowTest {
     boxes_.Clear();
     boxes_.WillAnswer(platform::MessageAnswer::Yes);
     try {
-      Action4()->trigger();
+      sendChangesAction()->trigger();
     } catch (const exchange::HttpError& e) {
       return e.what();
     }

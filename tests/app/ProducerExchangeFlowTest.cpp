@@ -36,7 +36,7 @@ using ProducerExchangeFlowTest = ProducerExchangeTest;
 
 
 TEST_F(ProducerExchangeFlowTest, TheFirstCheckOffersTheUpdateAndAppliesItWhenAccepted) {
-  app::TForm1& form = StartOnHandbook();
+  app::MainWindow& form = StartOnHandbook();
   exchange_test::UpdateDocumentBuilder update;
   update.categories = {{"0", ansi("Общие термины")}};
   update.terms = {{"500", "0", ansi("Дисбактериоз"), ansi("греч."), ansi("нарушение флоры")},
@@ -46,7 +46,7 @@ TEST_F(ProducerExchangeFlowTest, TheFirstCheckOffersTheUpdateAndAppliesItWhenAcc
   boxes_.WillAnswer(MessageAnswer::Yes);  // download
   boxes_.WillAnswer(MessageAnswer::No);   // no report
 
-  form.Timer1Timer();
+  form.FirstTick();
 
   const std::vector<testsupport::RecordedRequest> requests = server_.Requests();
   ASSERT_EQ(requests.size(), 2u);
@@ -69,7 +69,7 @@ TEST_F(ProducerExchangeFlowTest, TheFirstCheckOffersTheUpdateAndAppliesItWhenAcc
 }
 
 TEST_F(ProducerExchangeFlowTest, NothingNewSaysNothingAndDecliningWaitsAWeek) {
-  app::TForm1& form = StartOnHandbook();
+  app::MainWindow& form = StartOnHandbook();
   form.CheckForUpdates();
   EXPECT_TRUE(boxes_.Shown().empty()) << "0|0";
   EXPECT_DOUBLE_EQ(exchange::ReadLastUpdate(platform::SettingsStore()), text::EncodeDateTime({.year = 2008, .month = 12, .day = 29}));
@@ -81,22 +81,22 @@ TEST_F(ProducerExchangeFlowTest, NothingNewSaysNothingAndDecliningWaitsAWeek) {
   EXPECT_EQ(server_.Requests().size(), 2u) << "declined: nothing downloaded";
   EXPECT_DOUBLE_EQ(exchange::ReadLastUpdate(platform::SettingsStore()), now_);
 
-  form.Timer2Timer();  // an hour later: not yet a week
+  form.HourlyCheck();  // an hour later: not yet a week
   EXPECT_EQ(server_.Requests().size(), 2u);
 }
 
 TEST_F(ProducerExchangeFlowTest, ATickWhileTheOfferIsOpenStartsNoSecondCheck) {
-  app::TForm1& form = StartOnHandbook();
+  app::MainWindow& form = StartOnHandbook();
   countReply_ = "1|10";
   boxes_.WillAnswer(MessageAnswer::No);
-  boxes_.WhileShown([&] { form.Timer2Timer(); });
+  boxes_.WhileShown([&] { form.HourlyCheck(); });
   form.CheckForUpdates();
   EXPECT_EQ(server_.Requests().size(), 1u);
   EXPECT_EQ(boxes_.Shown().size(), 1u);
 }
 
 TEST_F(ProducerExchangeFlowTest, ADownloadAcceptedFromTheScheduledCheckKeepsTheWindowBusyAndCountsTheTerms) {
-  app::TForm1& form = StartOnHandbook();
+  app::MainWindow& form = StartOnHandbook();
   exchange_test::UpdateDocumentBuilder update;
   update.categories = {{"0", ansi("Общие термины")}};
   update.terms = {{"500", "0", ansi("Дисбактериоз"), "", "x"}, {"501", "0", ansi("Ежа"), "", "y"}};
@@ -115,7 +115,7 @@ TEST_F(ProducerExchangeFlowTest, ADownloadAcceptedFromTheScheduledCheckKeepsTheW
       if (auto* progress = qobject_cast<QProgressDialog*>(window)) progressText = progress->labelText();
   });
 
-  form.Timer1Timer();
+  form.FirstTick();
 
   EXPECT_TRUE(busyWhenDone);
   EXPECT_EQ(progressText, QStringLiteral("Обновлено записей: 2 из 2"));
@@ -126,7 +126,7 @@ TEST_F(ProducerExchangeFlowTest, ADownloadAcceptedFromTheScheduledCheckKeepsTheW
 // The scheduled count request is silent and slow behind a dead link; the person's own request
 // ends it instead of waiting for it.
 TEST_F(ProducerExchangeFlowTest, ASendDuringTheScheduledCountRequestEndsThatRequestAndGoesThrough) {
-  app::TForm1& form = Start({SectionLine(0, "Общие термины"), testing_support::TermLine(2, "Бронхит", "", "x", 0, "+")});
+  app::MainWindow& form = Start({SectionLine(0, "Общие термины"), testing_support::TermLine(2, "Бронхит", "", "x", 0, "+")});
   form.UpdateCheckHook = nullptr;
   slowCount_ = true;
   countReply_ = "1|10";
@@ -134,7 +134,7 @@ TEST_F(ProducerExchangeFlowTest, ASendDuringTheScheduledCountRequestEndsThatRequ
   bool usableMeanwhile = false;
   QTimer::singleShot(300, &form, [&] {
     usableMeanwhile = form.isEnabled() && QApplication::overrideCursor() == nullptr;
-    Action4()->trigger();
+    sendChangesAction()->trigger();
   });
 
   form.CheckForUpdates();
@@ -147,7 +147,7 @@ TEST_F(ProducerExchangeFlowTest, ASendDuringTheScheduledCountRequestEndsThatRequ
 }
 
 TEST_F(ProducerExchangeFlowTest, ClosingTheWindowEndsTheScheduledCountRequest) {
-  app::TForm1& form = StartOnHandbook();
+  app::MainWindow& form = StartOnHandbook();
   slowCount_ = true;
   countReply_ = "1|10";
   QTimer::singleShot(300, &form, [&] { form.close(); });
@@ -162,17 +162,17 @@ TEST_F(ProducerExchangeFlowTest, ClosingTheWindowEndsTheScheduledCountRequest) {
 
 TEST_F(ProducerExchangeFlowTest, AProducerOutOfReachIsNoNewsToTheReader) {
   qputenv("KORVAND_PRODUCER_URL", "http://127.0.0.1:1");
-  app::TForm1& form = StartOnHandbook();
+  app::MainWindow& form = StartOnHandbook();
   form.CheckForUpdates();
   EXPECT_TRUE(boxes_.Shown().empty());
 }
 
 TEST_F(ProducerExchangeFlowTest, SentChangesLeaveTheHandbookAndTheGridOnce) {
-  app::TForm1& form = Start({SectionLine(0, "Общие термины"), Term(1, "Анемия", 0),
+  app::MainWindow& form = Start({SectionLine(0, "Общие термины"), Term(1, "Анемия", 0),
                              testing_support::TermLine(2, "Бронхит", "", "x", 0, "+"),
                              testing_support::TermLine(3, "Вирус", "", "y", 0, "*")});
   boxes_.WillAnswer(MessageAnswer::Yes);
-  Action4()->trigger();
+  sendChangesAction()->trigger();
   (void)form;
 
   const std::vector<testsupport::RecordedRequest> requests = server_.Requests();
@@ -211,7 +211,7 @@ TEST_F(ProducerExchangeFlowTest, AServerThatRedirectsToHttpsAndCompressesItsAnsw
     testsupport::AnswerRedirect(response, request.method == "POST" ? 307 : 301, secure.Url(request.target));
     return true;
   };
-  app::TForm1& form = Start({SectionLine(0, "Общие термины"), testing_support::TermLine(2, "Бронхит", "", "x", 0, "+"),
+  app::MainWindow& form = Start({SectionLine(0, "Общие термины"), testing_support::TermLine(2, "Бронхит", "", "x", 0, "+"),
                              testing_support::TermLine(3, "Вирус", "", "y", 0, "*")});
   form.UpdateCheckHook = nullptr;
   exchange_test::UpdateDocumentBuilder update;
@@ -221,7 +221,7 @@ TEST_F(ProducerExchangeFlowTest, AServerThatRedirectsToHttpsAndCompressesItsAnsw
   countReply_ = "1|345";
   boxes_.WillAnswer(MessageAnswer::Yes);  // download
   boxes_.WillAnswer(MessageAnswer::No);   // no report
-  form.Timer1Timer();
+  form.FirstTick();
 
   ASSERT_EQ(boxes_.Shown().size(), 2u);
   EXPECT_EQ(boxes_.Shown()[0].text, exchange::UpdateOfferText({"1", "345"}));
@@ -229,7 +229,7 @@ TEST_F(ProducerExchangeFlowTest, AServerThatRedirectsToHttpsAndCompressesItsAnsw
 
   boxes_.Clear();
   boxes_.WillAnswer(MessageAnswer::Yes);
-  Action4()->trigger();
+  sendChangesAction()->trigger();
   ASSERT_EQ(boxes_.Shown().size(), 2u);
   EXPECT_EQ(boxes_.Shown()[1].text, ansi("Данные успешно переданы."));
   // "*" gone, "+" cleared; the update's term never had a mark.
@@ -246,7 +246,7 @@ TEST_F(ProducerExchangeFlowTest, AServerThatRedirectsToHttpsAndCompressesItsAnsw
 TEST_F(ProducerExchangeFlowTest, TheExampleChangeGoesOutAsOneFormFieldByteForByte) {
   Start({SectionLine(0, "Общие термины"), testing_support::TermLine(7, "A", "", "", 0, "+")});
   boxes_.WillAnswer(MessageAnswer::Yes);
-  Action4()->trigger();
+  sendChangesAction()->trigger();
 
   ASSERT_FALSE(boxes_.Shown().empty());
   EXPECT_EQ(boxes_.Shown()[0].text, ansi("Будет произведена посылка 181 байт на сервер производителя"));
@@ -271,28 +271,28 @@ TEST_F(ProducerExchangeFlowTest, ASendToAProducerOutOfReachFailsAndKeepsTheMarks
   Start({SectionLine(0, "Общие термины"), testing_support::TermLine(2, "Бронхит", "", "x", 0, "+"),
          testing_support::TermLine(3, "Вирус", "", "y", 0, "*")});
   boxes_.WillAnswer(MessageAnswer::Yes);
-  EXPECT_THROW(Action4()->trigger(), exchange::HttpError);
+  EXPECT_THROW(sendChangesAction()->trigger(), exchange::HttpError);
 
   EXPECT_EQ(Committed("select EUPH_UID || CHANGED from EUPHEMIZMS order by EUPH_UID"),
             (std::vector<std::string>{"2+", "3*"}));
 }
 
 TEST_F(ProducerExchangeFlowTest, ASendTheReaderStartedKeepsTheWindowBusyUntilItEnds) {
-  app::TForm1& form = Start({SectionLine(0, "Общие термины"), testing_support::TermLine(2, "Бронхит", "", "x", 0, "+")});
+  app::MainWindow& form = Start({SectionLine(0, "Общие термины"), testing_support::TermLine(2, "Бронхит", "", "x", 0, "+")});
   bool busyWhileAsked = false;
   boxes_.WillAnswer(MessageAnswer::Yes);
   boxes_.WhileShown([&] {
     busyWhileAsked = busyWhileAsked || (!form.isEnabled() && QApplication::overrideCursor() &&
                                         QApplication::overrideCursor()->shape() == Qt::WaitCursor);
   });
-  Action4()->trigger();
+  sendChangesAction()->trigger();
   EXPECT_TRUE(busyWhileAsked);
   EXPECT_TRUE(form.isEnabled());
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(ProducerExchangeFlowTest, ASlowSendShowsItsProgressAndCancelEndsItLikeAFailure) {
-  app::TForm1& form =
+  app::MainWindow& form =
       Start({SectionLine(0, "Общие термины"), testing_support::TermLine(3, "Вирус", "", "y", 0, "*")});
   slowUpload_ = true;
   boxes_.WillAnswer(MessageAnswer::Yes);
@@ -306,7 +306,7 @@ TEST_F(ProducerExchangeFlowTest, ASlowSendShowsItsProgressAndCancelEndsItLikeAFa
       progress->findChild<QPushButton*>()->click();  // as the person does
     }
   });
-  EXPECT_THROW(Action4()->trigger(), exchange::HttpCancelled);
+  EXPECT_THROW(sendChangesAction()->trigger(), exchange::HttpCancelled);
   EXPECT_TRUE(progressShown);
   EXPECT_EQ(CommittedHeadwords(), std::vector<std::string>{ansi("Вирус")}) << "nothing settled";
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -323,7 +323,7 @@ TEST_F(ProducerExchangeFlowTest, WithNothingToSendNoProgressShows) {
     for (QWidget* window : QApplication::topLevelWidgets())
       progressShown = progressShown || (qobject_cast<QProgressDialog*>(window) && window->isVisible());
   });
-  Action4()->trigger();
+  sendChangesAction()->trigger();
   ASSERT_EQ(boxes_.Shown().size(), 1u);
   EXPECT_FALSE(progressShown);
 }
@@ -332,7 +332,7 @@ TEST_F(ProducerExchangeFlowTest, TheHiddenToolAsksForTheCountAtOnce) {
   StartOnHandbook();
   platform::SettingsStore settings;
   exchange::WriteLastUpdate(settings, now_ - 1);  // a day ago: the schedule would not ask
-  JvXPBarAction()->Item(3).click();
+  toolsBar()->Item(3).click();
   EXPECT_TRUE(boxes_.Shown().empty());
   ASSERT_EQ(server_.Requests().size(), 1u);
   EXPECT_EQ(server_.Requests()[0].target.rfind("/includes/dictupdgz.php?date=", 0), 0u);
@@ -373,7 +373,7 @@ TEST_F(ProducerExchangeFlowTest, ADownloadThatGoesWrongChangesNothingAndSaysNoth
   faults.push_back({"gzip bomb", [&](httplib::Response& r, const std::string&) {
                       r.set_content(bomb, "application/octet-stream");
                     }});
-  app::TForm1& form = StartOnHandbook();
+  app::MainWindow& form = StartOnHandbook();
   const std::vector<std::string> before = CommittedHeadwords();
   const double lastUpdate = text::EncodeDateTime({.year = 2008, .month = 12, .day = 29});
   countReply_ = "1|100";
@@ -401,7 +401,7 @@ TEST_F(ProducerExchangeFlowTest, ADownloadThatGoesWrongChangesNothingAndSaysNoth
 // The count request fails silently on an error status or a reply over 64 KB (no memory is spent
 // on a server gone wrong); a reply of 64 KB is still offered as it came.
 TEST_F(ProducerExchangeFlowTest, ACountReplyIsOfferedAsItCameUpTo64KilobytesAndIsSilentlyDroppedBeyond) {
-  app::TForm1& form = StartOnHandbook();
+  app::MainWindow& form = StartOnHandbook();
   const std::string longest = "1|" + std::string(exchange::kMaxUpdateCountReplyBytes - 2, '9');
   const struct {
     const char* name;
@@ -427,7 +427,7 @@ TEST_F(ProducerExchangeFlowTest, ACountReplyIsOfferedAsItCameUpTo64KilobytesAndI
       exchange::WriteLastUpdate(settings, 39811.0);
     }
     if (c.offered) boxes_.WillAnswer(MessageAnswer::No);
-    JvXPBarAction()->Item(3).click();  // asks at once, whatever the date
+    toolsBar()->Item(3).click();  // asks at once, whatever the date
     if (c.offered) {
       ASSERT_EQ(boxes_.Shown().size(), 1u);
       EXPECT_EQ(boxes_.Shown()[0].text, exchange::UpdateOfferText(exchange::SplitUpdateCountReply(c.reply)));
@@ -460,7 +460,7 @@ TEST_F(ProducerExchangeFlowTest, ASendThatGoesWrongRaisesItsErrorAndKeepsTheChan
 // Only "Нет" declines: Esc or the close button leave the date of the last update, so the offer
 // comes again at the next check.
 TEST_F(ProducerExchangeFlowTest, AnOfferClosedWithoutAnAnswerComesAgain) {
-  app::TForm1& form = StartOnHandbook();
+  app::MainWindow& form = StartOnHandbook();
   const double firstRun = text::EncodeDateTime({.year = 2008, .month = 12, .day = 29});
   countReply_ = "7|1000";
   boxes_.WillAnswer(MessageAnswer::Cancel);
@@ -469,7 +469,7 @@ TEST_F(ProducerExchangeFlowTest, AnOfferClosedWithoutAnAnswerComesAgain) {
   EXPECT_DOUBLE_EQ(exchange::ReadLastUpdate(platform::SettingsStore()), firstRun);
 
   boxes_.WillAnswer(MessageAnswer::No);
-  form.Timer2Timer();
+  form.HourlyCheck();
   EXPECT_EQ(boxes_.Shown().size(), 2u) << "offered again an hour later";
   EXPECT_DOUBLE_EQ(exchange::ReadLastUpdate(platform::SettingsStore()), now_);
 }
@@ -478,7 +478,7 @@ TEST_F(ProducerExchangeFlowTest, AnOfferClosedWithoutAnAnswerComesAgain) {
 // overwrite a reader's own article are listed in one message after the last statement and before
 // the question about the report; the rest is applied and the update completes.
 TEST_F(ProducerExchangeFlowTest, WhatAnUpdateDidNotApplyIsOneMessageBeforeTheReportQuestion) {
-  app::TForm1& form = Start({SectionLine(0, "Общие термины"), Term(1, "Анемия", 0),
+  app::MainWindow& form = Start({SectionLine(0, "Общие термины"), Term(1, "Анемия", 0),
                              testing_support::TermLine(1000000001, "Мой", "", "свой", 0, "*")});
   form.UpdateCheckHook = nullptr;
   const std::string tooLong(251, 't');  // a headword holds 250 characters
@@ -523,7 +523,7 @@ TEST_F(ProducerExchangeFlowTest, ASendIsSettledAndKeptBeforeItsSuccessIsShown) {
     if (boxes_.Shown().back().text == ansi("Данные успешно переданы."))
       keptWhileTold = Committed("select EUPH_UID || coalesce(CHANGED, '') from EUPHEMIZMS order by EUPH_UID");
   });
-  Action4()->trigger();
+  sendChangesAction()->trigger();
 
   ASSERT_EQ(server_.Requests().size(), 1u);
   EXPECT_NE(server_.Requests()[0].body.find("<uid>1000000004</uid>"), std::string::npos);
@@ -542,7 +542,7 @@ TEST_F(ProducerExchangeFlowTest, ASettlingThatFailsAfterOkSaysTheProducerHasTheC
   boxes_.WillAnswer(MessageAnswer::Yes);
   std::string error;
   try {
-    Action4()->trigger();
+    sendChangesAction()->trigger();
   } catch (const std::exception& e) {
     error = e.what();
   }

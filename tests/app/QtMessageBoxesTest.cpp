@@ -15,7 +15,7 @@
 
 #include <functional>
 
-#include "app/TForm2.h"
+#include "app/UpdateReportWindow.h"
 #include "platform/ApplicationTitle.h"
 #include "platform/QtText.h"
 #include "tests/support/Ansi.h"
@@ -206,7 +206,7 @@ TEST(QtMessageBoxes, ABoxOutlivesTheSelfFreeingWindowThatWasActiveWhenItCameUp) 
 // report of what came in wait for the person, so they show the arrow, and the busy cursor returns.
 TEST(QtMessageBoxes, QuestionsAndTheReportShowTheArrowDuringABusyTransfer) {
   app::QtMessageBoxes boxes;
-  app::TForm2 report;
+  app::UpdateReportWindow report;
   const std::pair<const char*, std::function<void()>> windows[] = {
       {"box", [&] { boxes.Ask("Скачать?", "", MessageButtons::YesNo, MessageIcon::None); }},
       {"report", [&] { report.ShowModal(); }},

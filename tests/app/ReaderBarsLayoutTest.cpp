@@ -30,13 +30,13 @@ TEST_F(MainWindowTest, EveryBarOpenWithTwentyCategoriesCoversNoControl) {
   for (int section = 0; section < 20; ++section)
     lines.push_back(SectionLine(section, "Категория номер " + std::to_string(section + 1)));
   for (int key = 1; key <= 30; ++key) lines.push_back(Term(key, "Термин " + std::to_string(key), 0));
-  app::TForm1& form = Start(lines);
+  app::MainWindow& form = Start(lines);
   for (int key = 1; key <= 30; ++key) {
     form.Reader().RecordShown(key, "t" + std::to_string(key), key);
     form.Reader().SetFavourite(key, "t" + std::to_string(key), true);
   }
   browse::ReaderBars& bars = form.ReaderBars();
-  for (widgets::CollapsibleBar* bar : {JvXPBarSearch(), JvXPBar1(), bars.HistoryBar(), bars.FavouritesBar()})
+  for (widgets::CollapsibleBar* bar : {searchBar(), actionsBar(), bars.HistoryBar(), bars.FavouritesBar()})
     bar->SetCollapsed(false);
   for (int round = 0; round < 3; ++round) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
@@ -48,7 +48,7 @@ TEST_F(MainWindowTest, EveryBarOpenWithTwentyCategoriesCoversNoControl) {
   ASSERT_NE(column, nullptr);
   EXPECT_EQ(column->geometry(), QRect(0, 105, 253, 567));
 
-  std::vector<QWidget*> controls{JvEdit1(), KorSpeedButton1(), JvListBox1(), bars.HistoryList(), bars.FavouritesList()};
+  std::vector<QWidget*> controls{searchField(), searchButton(), searchResults(), bars.HistoryList(), bars.FavouritesList()};
   for (auto* header : column->findChildren<widgets::CollapsibleBarHeader*>()) controls.push_back(header);
   for (auto* item : column->findChildren<widgets::CollapsibleBarItem*>()) controls.push_back(item);
   for (const QScrollBar* bar : column->findChildren<QScrollBar*>()) {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "browse/ReaderBars.h"
-#include "cards/TForm4.h"
+#include "cards/CardWindow.h"
 #include "desk/ReaderData.h"
 #include "tests/app/SearchWindowFixture.h"
 #include "tests/support/Ansi.h"
@@ -49,9 +49,9 @@ class ReaderDeskTest : public SearchWindowTest {
     QApplication::sendEvent(&list, &press);
   }
   void Execute(const std::string& sqlUtf8) {
-    handbook_.IBSQL1.SetSQL(ansi(sqlUtf8));
-    handbook_.IBSQL1.ExecQuery();
-    handbook_.IBDatabase1.Commit();
+    handbook_.statementRunner.SetSQL(ansi(sqlUtf8));
+    handbook_.statementRunner.ExecQuery();
+    handbook_.database.Commit();
   }
 };
 
@@ -61,7 +61,7 @@ TEST_F(ReaderDeskTest, TheBarsComeAfterTheOthersCollapsedAndListTheArticlesShown
   EXPECT_TRUE(Bars().FavouritesBar()->Collapsed());
   EXPECT_EQ(Bars().HistoryBar()->Caption(), QStringLiteral("История"));
   EXPECT_EQ(Bars().FavouritesBar()->Caption(), QStringLiteral("Избранное"));
-  EXPECT_GT(Bars().HistoryBar()->y(), JvXPBarAction()->y());
+  EXPECT_GT(Bars().HistoryBar()->y(), toolsBar()->y());
   EXPECT_GT(Bars().FavouritesBar()->y(), Bars().HistoryBar()->y());
 
   OpenBySearch("эндокард");

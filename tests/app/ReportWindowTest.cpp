@@ -1,5 +1,5 @@
 // The update report: its frame and controls, the titles in the order given, and closing it.
-#include "app/TForm2.h"
+#include "app/UpdateReportWindow.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -15,7 +15,7 @@ namespace {
 
 using testing_support::ansi;
 
-QStringList Titles(const app::TForm2& report) {
+QStringList Titles(const app::UpdateReportWindow& report) {
   QStringList titles;
   const auto* list = report.findChild<QListWidget*>(QStringLiteral("ListBox1"));
   for (int row = 0; row < list->count(); ++row) titles << list->item(row)->text();
@@ -23,7 +23,7 @@ QStringList Titles(const app::TForm2& report) {
 }
 
 TEST(ReportWindow, AFixedStayOnTopDialogWithItsListAndOkButton) {
-  app::TForm2 report;
+  app::UpdateReportWindow report;
   EXPECT_EQ(report.windowTitle(), QStringLiteral("Список новых и обновленных записей"));
   EXPECT_EQ(report.size(), QSize(419, 332));
   EXPECT_EQ(report.minimumSize(), report.maximumSize());
@@ -40,7 +40,7 @@ TEST(ReportWindow, AFixedStayOnTopDialogWithItsListAndOkButton) {
 }
 
 TEST(ReportWindow, ListsTheTitlesInTheOrderGivenUntilCleared) {
-  app::TForm2 report;
+  app::UpdateReportWindow report;
   report.AddTitles({ansi("Язва"), ansi("Анемия")});
   report.AddTitles({ansi("Гастрит")});
   EXPECT_EQ(Titles(report), (QStringList{QStringLiteral("Язва"), QStringLiteral("Анемия"), QStringLiteral("Гастрит")}));
@@ -50,7 +50,7 @@ TEST(ReportWindow, ListsTheTitlesInTheOrderGivenUntilCleared) {
 
 TEST(ReportWindow, EnterAndEscCloseIt) {
   for (const int key : {Qt::Key_Return, Qt::Key_Escape}) {
-    app::TForm2 report;
+    app::UpdateReportWindow report;
     bool shown = false;
     QTimer::singleShot(0, [&] {
       shown = report.isVisible();

@@ -12,7 +12,7 @@
 
 #include "tests/support/EditorControls.h"
 #include "browse/TermGrid.h"
-#include "cards/TForm5.h"
+#include "cards/ArticleEditor.h"
 #include "tests/app/SearchWindowFixture.h"
 #include "tests/support/Ansi.h"
 #include "widgets/CollapsibleBar.h"
@@ -29,7 +29,7 @@ std::vector<std::string> Handbook() { return ThreeCategoryHandbook(); }
 
 class SearchTest : public SearchWindowTest {
  protected:
-  app::TForm1& StartHandbook() { return StartSearching(Handbook()); }
+  app::MainWindow& StartHandbook() { return StartSearching(Handbook()); }
 };
 
 TEST_F(SearchTest, HitsFromEveryCategoryAreListedAndOpenInTheirOwnCategory) {
@@ -47,7 +47,7 @@ TEST_F(SearchTest, HitsFromEveryCategoryAreListedAndOpenInTheirOwnCategory) {
   EXPECT_EQ(Header(), ansi("Инфекции"));
   EXPECT_EQ(GridHeadwords(), (std::vector<std::string>{ansi("Тиф"), ansi("Эндокардит")}));
   EXPECT_EQ(CurrentHeadword(), ansi("Эндокардит"));
-  EXPECT_EQ(DBGridEh1()->CurrentRow(), 1);
+  EXPECT_EQ(termGrid()->CurrentRow(), 1);
   EXPECT_EQ(CardKey(), 7);
 
   DoubleClickEntry(0);
@@ -66,11 +66,11 @@ TEST_F(SearchTest, HitsFromEveryCategoryAreListedAndOpenInTheirOwnCategory) {
 }
 
 TEST_F(SearchTest, ASingleHitOpensAtOnceInItsCategory) {
-  app::TForm1& form = StartHandbook();
+  app::MainWindow& form = StartHandbook();
   form.LoadSection(1);
   Search("GASTER");  // only in the origin, written there in lower case
   EXPECT_EQ(Entries(), (std::vector<SearchEntry>{{ansi("Гастрит"), 2}}));
-  EXPECT_EQ(JvListBox1()->currentRow(), 0);
+  EXPECT_EQ(searchResults()->currentRow(), 0);
   EXPECT_EQ(handbook_.CurrentSection(), 0);
   EXPECT_EQ(Header(), ansi("Общие термины"));
   EXPECT_EQ(CurrentHeadword(), ansi("Гастрит"));
@@ -103,32 +103,32 @@ TEST_F(SearchTest, NothingFoundIsAPlainMessageUnlessTheImportAsksForTheEditor) {
   EXPECT_EQ(boxes_.Shown()[0].kind, ShownMessage::Kind::Plain);
   EXPECT_EQ(boxes_.Shown()[0].text, ansi("Не найдено ни одной записи"));
   EXPECT_TRUE(Entries().empty());
-  EXPECT_FALSE(handbook_.FAddIfNotFound);
+  EXPECT_FALSE(handbook_.addIfNotFound);
 
   // A search that finds something leaves the import's request standing for the next one.
   boxes_.Clear();
-  handbook_.FAddIfNotFound = true;
+  handbook_.addIfNotFound = true;
   Search("тиф");
-  EXPECT_TRUE(handbook_.FAddIfNotFound);
+  EXPECT_TRUE(handbook_.addIfNotFound);
 
-  handbook_.FPendingTitle = ansi("Зубная боль");
-  handbook_.FPendingOrigin = ansi("рус.");
-  handbook_.FPendingDescription = ansi("Боль в зубе");
+  handbook_.pendingTitle = ansi("Зубная боль");
+  handbook_.pendingOrigin = ansi("рус.");
+  handbook_.pendingDescription = ansi("Боль в зубе");
   std::vector<std::string> prefilled;
   QTimer::singleShot(0, [&] {
     if (!editor_.isVisible()) return;
     prefilled = {editor_.Headword(), editor_.Origin(), editor_.Description()};
-    testing_support::Button2(editor_)->click();
+    testing_support::leaveButton(editor_)->click();
   });
   Search("зуб");
   EXPECT_EQ(prefilled, (std::vector<std::string>{ansi("Зубная боль"), ansi("рус."), ansi("Боль в зубе")}));
-  EXPECT_FALSE(handbook_.FAddIfNotFound);
+  EXPECT_FALSE(handbook_.addIfNotFound);
   EXPECT_TRUE(boxes_.Shown().empty());
   EXPECT_TRUE(Entries().empty());
 }
 
 TEST_F(SearchTest, SignsOutsideTheCodePageFindNothing) {
-  app::TForm1& form = StartHandbook();
+  app::MainWindow& form = StartHandbook();
   auto* field = form.findChild<QLineEdit*>(QStringLiteral("JvEdit1"));
   ASSERT_NE(field, nullptr);
   const QString typed[] = {QStringLiteral("✓✓✓"), QStringLiteral("中文字"), QStringLiteral("😀😀😀"),
@@ -150,15 +150,15 @@ TEST_F(SearchTest, SignsOutsideTheCodePageFindNothing) {
 }
 
 TEST_F(SearchTest, OpeningWithoutASearchOrASelectionOrAfterACommitDoesNothing) {
-  app::TForm1& form = StartHandbook();
-  form.JvListBox1DblClick();
+  app::MainWindow& form = StartHandbook();
+  form.OpenSearchResult();
   Search("кард");
-  JvListBox1()->clearSelection();
-  form.JvListBox1DblClick();
+  searchResults()->clearSelection();
+  form.OpenSearchResult();
   EXPECT_EQ(CardKey(), 0);
 
   // The end of the transaction closes the search; its entries stay but lead nowhere.
-  handbook_.IBDatabase1.Commit();
+  handbook_.database.Commit();
   DoubleClickEntry(3);
   EXPECT_EQ(Entries().size(), 4u);
   EXPECT_EQ(CardKey(), 0);
@@ -167,7 +167,7 @@ TEST_F(SearchTest, OpeningWithoutASearchOrASelectionOrAfterACommitDoesNothing) {
 }
 
 TEST_F(SearchTest, AHitDeletedSinceTheSearchOpensNoOtherArticle) {
-  app::TForm1& form = StartHandbook();
+  app::MainWindow& form = StartHandbook();
   form.LoadSection(1);
   Search("кард");
   ASSERT_TRUE(handbook_.TermList().FieldByName("EUPHEMIZM").AsString() == ansi("Аритмия"));
@@ -178,38 +178,38 @@ TEST_F(SearchTest, AHitDeletedSinceTheSearchOpensNoOtherArticle) {
 
   DoubleClickEntry(2);  // Тахикардия
   EXPECT_EQ(CardKey(), 0);
-  EXPECT_EQ(handbook_.FOpenCards, 0);
+  EXPECT_EQ(handbook_.openCards, 0);
 }
 
 TEST_F(SearchTest, OpeningTheBarPutsTheFocusInTheFieldAndClosingItKeepsTheEntries) {
   StartHandbook();
   Search("кард");
-  JvXPBarSearch()->SetCollapsed(true);
-  DBGridEh1()->setFocus();
-  JvXPBarSearch()->SetCollapsed(false);
-  EXPECT_EQ(QApplication::focusWidget(), JvEdit1());
+  searchBar()->SetCollapsed(true);
+  termGrid()->setFocus();
+  searchBar()->SetCollapsed(false);
+  EXPECT_EQ(QApplication::focusWidget(), searchField());
   EXPECT_EQ(Entries().size(), 4u);
 }
 
 TEST_F(SearchTest, TheSearchButtonShowsItsPictureCentred) {
   StartHandbook();
-  EXPECT_EQ(KorSpeedButton1()->size(), QSize(22, 22));
-  EXPECT_EQ(KorSpeedButton1()->ImagePosition(), QPoint(3, 3));
+  EXPECT_EQ(searchButton()->size(), QSize(22, 22));
+  EXPECT_EQ(searchButton()->ImagePosition(), QPoint(3, 3));
 }
 
 TEST_F(SearchTest, APressOnTheStripMovesTheGridToTheLetterAndFocusesIt) {
-  app::TForm1& form = StartHandbook();
+  app::MainWindow& form = StartHandbook();
   form.LoadSection(1);
-  JvEdit1()->setFocus();
+  searchField()->setFocus();
   PressStripLetter(ansi("Т"));
   EXPECT_EQ(CurrentHeadword(), ansi("Тахикардия"));
-  EXPECT_EQ(DBGridEh1()->currentIndex().row(), 2);
-  EXPECT_EQ(QApplication::focusWidget(), DBGridEh1());
+  EXPECT_EQ(termGrid()->currentIndex().row(), 2);
+  EXPECT_EQ(QApplication::focusWidget(), termGrid());
 
-  JvEdit1()->setFocus();
+  searchField()->setFocus();
   PressStripLetter(ansi("Я"));  // no such headword here
   EXPECT_EQ(CurrentHeadword(), ansi("Тахикардия"));
-  EXPECT_EQ(QApplication::focusWidget(), DBGridEh1());
+  EXPECT_EQ(QApplication::focusWidget(), termGrid());
 }
 
 }  // namespace

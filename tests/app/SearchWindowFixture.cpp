@@ -8,7 +8,7 @@
 
 #include "browse/AlphabetLetter.h"
 #include "browse/AlphabetStrip.h"
-#include "cards/TForm4.h"
+#include "cards/CardWindow.h"
 #include "tests/support/Ansi.h"
 #include "widgets/CollapsibleBar.h"
 
@@ -45,40 +45,40 @@ SearchWindowTest::~SearchWindowTest() {
   }
 }
 
-app::TForm1& SearchWindowTest::StartSearching(const std::vector<std::string>& lines) {
-  app::TForm1& form = lines.empty() ? StartWithoutDatabase() : Start(lines);
+app::MainWindow& SearchWindowTest::StartSearching(const std::vector<std::string>& lines) {
+  app::MainWindow& form = lines.empty() ? StartWithoutDatabase() : Start(lines);
   form.SetEditor(&editor_);
   QApplication::setActiveWindow(&form);
-  JvXPBarSearch()->SetCollapsed(false);
+  searchBar()->SetCollapsed(false);
   return form;
 }
 
 void SearchWindowTest::Search(const char* typedUtf8) { SearchCp1251(testing_support::ansi(typedUtf8)); }
 
 void SearchWindowTest::SearchCp1251(const std::string& typed) {
-  JvEdit1()->setText(platform::ToQString(typed));
-  JvEdit1()->setFocus();
+  searchField()->setText(platform::ToQString(typed));
+  searchField()->setFocus();
   QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-  QApplication::sendEvent(JvEdit1(), &enter);
+  QApplication::sendEvent(searchField(), &enter);
 }
 
 std::vector<SearchEntry> SearchWindowTest::Entries() const {
   std::vector<SearchEntry> entries;
-  for (int row = 0; row < JvListBox1()->count(); ++row) {
-    const QListWidgetItem* item = JvListBox1()->item(row);
+  for (int row = 0; row < searchResults()->count(); ++row) {
+    const QListWidgetItem* item = searchResults()->item(row);
     entries.push_back({platform::FromQString(item->text()), item->data(Qt::UserRole).toInt()});
   }
   return entries;
 }
 
 void SearchWindowTest::DoubleClickEntry(int row) const {
-  QListWidget& list = *JvListBox1();
+  QListWidget& list = *searchResults();
   list.scrollToItem(list.item(row));
   Click(*list.viewport(), list.visualItemRect(list.item(row)).center(), true);
 }
 
 void SearchWindowTest::PressStripLetter(const std::string& letter) const {
-  browse::AlphabetStrip& strip = *Edit1();
+  browse::AlphabetStrip& strip = *alphabetStrip();
   const int gapBefore = static_cast<int>(browse::AlphabetStripText().find(letter));
   const int y = strip.height() / 2;
   // The last point whose gap is still the one before the letter lies on the letter's left half.
@@ -91,8 +91,8 @@ void SearchWindowTest::PressStripLetter(const std::string& letter) const {
 std::string SearchWindowTest::CurrentHeadword() const { return handbook_.TermList().FieldByName("EUPHEMIZM").AsString(); }
 
 int SearchWindowTest::CardKey() const {
-  const cards::TForm4* card = form_->CurrentCard();
-  return card && card->isVisible() ? card->EuphUid() : 0;
+  const cards::CardWindow* card = form_->CurrentCard();
+  return card && card->isVisible() ? card->TermKey() : 0;
 }
 
 }  // namespace app_tests

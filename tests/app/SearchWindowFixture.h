@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cards/TForm5.h"
+#include "cards/ArticleEditor.h"
 #include "tests/app/MainWindowFixture.h"
 
 namespace app_tests {
@@ -27,7 +27,7 @@ class SearchWindowTest : public MainWindowTest {
 
   // Starts the window on `lines` (or on a database already in place when `lines` is empty) with
   // the editor and the search bar open.
-  app::TForm1& StartSearching(const std::vector<std::string>& lines);
+  app::MainWindow& StartSearching(const std::vector<std::string>& lines);
 
   // Types the text (UTF-8, or Windows-1251 with the second form) into the search field and
   // presses Enter there.
@@ -46,7 +46,7 @@ class SearchWindowTest : public MainWindowTest {
   // The key of the article the open card shows; 0 when no card is open.
   int CardKey() const;
 
-  cards::TForm5 editor_{handbook_};
+  cards::ArticleEditor editor_{handbook_};
 
  private:
   QByteArray savedConfigHome_;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "browse/SuggestionPopup.h"
-#include "cards/TForm4.h"
+#include "cards/CardWindow.h"
 #include "core/Handbook.h"
 #include "platform/QtText.h"
 #include "tests/app/SearchWindowFixture.h"
@@ -28,23 +28,23 @@ std::vector<std::string> Handbook() { return ThreeCategoryHandbook(); }
 
 class SuggestionsTest : public SearchWindowTest {
  protected:
-  app::TForm1& StartReady(const std::vector<std::string>& lines = Handbook()) {
-    app::TForm1& form = StartSearching(lines);
+  app::MainWindow& StartReady(const std::vector<std::string>& lines = Handbook()) {
+    app::MainWindow& form = StartSearching(lines);
     // The index starts once the window has painted its list.
     QElapsedTimer waited;
     waited.start();
-    while (!handbook_.SearchIndex.Ready() && handbook_.SearchIndex.Failure().empty() && !waited.hasExpired(60000))
+    while (!handbook_.searchIndex.Ready() && handbook_.searchIndex.Failure().empty() && !waited.hasExpired(60000))
       QApplication::processEvents(QEventLoop::AllEvents, 20);
-    EXPECT_TRUE(handbook_.SearchIndex.WaitInStep(60000)) << handbook_.SearchIndex.Failure();
+    EXPECT_TRUE(handbook_.searchIndex.WaitInStep(60000)) << handbook_.searchIndex.Failure();
     return form;
   }
 
   // Types the text letter by letter into the focused search field, as the keyboard does.
   void Type(const char* utf8) {
-    JvEdit1()->setFocus();
+    searchField()->setFocus();
     for (const QChar letter : QString::fromUtf8(utf8)) {
       QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(letter));
-      QApplication::sendEvent(JvEdit1(), &press);
+      QApplication::sendEvent(searchField(), &press);
     }
   }
 
@@ -72,14 +72,14 @@ TEST_F(SuggestionsTest, FromTheFirstLetterRankedWithTheirCategories) {
   EXPECT_EQ(Shown().front(), ansi("Тахикардия"));
   EXPECT_TRUE(browse::SuggestionText(Popup().Hits().front()).contains(QStringLiteral("Кардиология")));
   // The result list is the search's own: typing leaves it alone.
-  EXPECT_EQ(JvListBox1()->count(), 0);
+  EXPECT_EQ(searchResults()->count(), 0);
 }
 
 TEST_F(SuggestionsTest, DownEntersEnterOpensTheHitInItsCategory) {
   StartReady();
   Type("ufcnhbn");  // "гастрит" in the other layout
   ASSERT_TRUE(Popup().isVisible());
-  Press(JvEdit1(), Qt::Key_Down);
+  Press(searchField(), Qt::Key_Down);
   EXPECT_TRUE(Popup().List().hasFocus());
   EXPECT_EQ(Popup().List().currentRow(), 0);
   Press(&Popup().List(), Qt::Key_Return);
@@ -88,9 +88,9 @@ TEST_F(SuggestionsTest, DownEntersEnterOpensTheHitInItsCategory) {
   EXPECT_EQ(CardKey(), 2);
 
   // A hit of another category: the grid switches to it first.
-  JvEdit1()->clear();
+  searchField()->clear();
   Type("брадикардию");
-  Press(JvEdit1(), Qt::Key_Down);
+  Press(searchField(), Qt::Key_Down);
   Press(&Popup().List(), Qt::Key_Enter);
   EXPECT_EQ(handbook_.CurrentSection(), 1);
   EXPECT_EQ(CurrentHeadword(), ansi("Брадикардия"));
@@ -102,17 +102,17 @@ TEST_F(SuggestionsTest, EnterInTheFieldStillSearchesEscAndUpLeaveThePopup) {
   StartReady();
   Type("кард");
   ASSERT_TRUE(Popup().isVisible());
-  Press(JvEdit1(), Qt::Key_Down);
+  Press(searchField(), Qt::Key_Down);
   Press(&Popup().List(), Qt::Key_Up);
-  EXPECT_TRUE(JvEdit1()->hasFocus());
+  EXPECT_TRUE(searchField()->hasFocus());
   EXPECT_EQ(Popup().List().currentRow(), -1);
-  Press(JvEdit1(), Qt::Key_Escape);
+  Press(searchField(), Qt::Key_Escape);
   EXPECT_FALSE(Popup().isVisible());
-  EXPECT_EQ(JvEdit1()->text(), QStringLiteral("кард"));
+  EXPECT_EQ(searchField()->text(), QStringLiteral("кард"));
 
   Type("и");
   ASSERT_TRUE(Popup().isVisible());
-  Press(JvEdit1(), Qt::Key_Return);
+  Press(searchField(), Qt::Key_Return);
   EXPECT_FALSE(Popup().isVisible());
   EXPECT_EQ(Entries(), (std::vector<SearchEntry>{{ansi("Брадикардия"), 5},
                                                  {ansi("Кардиалгия"), 3},
@@ -123,44 +123,44 @@ TEST_F(SuggestionsTest, EnterInTheFieldStillSearchesEscAndUpLeaveThePopup) {
 
 TEST_F(SuggestionsTest, TheIndexFollowsAnEditAtOnce) {
   StartReady();
-  handbook_.IBSQL1.SetSQL(ansi(R"(update EUPHEMIZMS set EUPHEMIZM = "Тифлит" where EUPH_UID = 8)"));
-  handbook_.IBSQL1.ExecQuery();
-  handbook_.IBDatabase1.CommitRetaining();
-  ASSERT_TRUE(handbook_.SearchIndex.WaitInStep(60000));
+  handbook_.statementRunner.SetSQL(ansi(R"(update EUPHEMIZMS set EUPHEMIZM = "Тифлит" where EUPH_UID = 8)"));
+  handbook_.statementRunner.ExecQuery();
+  handbook_.database.CommitRetaining();
+  ASSERT_TRUE(handbook_.searchIndex.WaitInStep(60000));
   Type("тифлит");
   ASSERT_TRUE(Popup().isVisible());
   EXPECT_EQ(Shown().front(), ansi("Тифлит"));
 }
 
 TEST_F(SuggestionsTest, FindSelectedAndReferencesReachAnInflectedHeadwordInAnotherCategory) {
-  app::TForm1& form = StartReady({SectionLine(0, "Общие термины"), SectionLine(1, "Кардиология"),
+  app::MainWindow& form = StartReady({SectionLine(0, "Общие термины"), SectionLine(1, "Кардиология"),
                                   testing_support::TermLine(1, "Стенокардия", "", "Боль за грудиной.", 1),
                                   testing_support::TermLine(2, "Инфаркт миокарда", "",
                                                             "Начинается как приступ, похожий на стенокардию.", 0)});
   ASSERT_TRUE(handbook_.MoveToKey(2));
-  form.DBGridEh1DblClick();
-  cards::TForm4* card = form.CurrentCard();
+  form.OpenCurrentTerm();
+  cards::CardWindow* card = form.CurrentCard();
   ASSERT_NE(card, nullptr);
   auto* view = card->findChild<QTextEdit*>(QStringLiteral("HTMLViewer1"));
   ASSERT_NE(view, nullptr);
   const QTextCursor found = view->document()->find(QStringLiteral("стенокардию"));
   ASSERT_FALSE(found.isNull());
   view->setTextCursor(found);
-  card->Action1Execute();
+  card->FindSelected();
   EXPECT_EQ(handbook_.CurrentSection(), 1);
   EXPECT_EQ(CurrentHeadword(), ansi("Стенокардия"));
-  EXPECT_EQ(card->EuphUid(), 1);
+  EXPECT_EQ(card->TermKey(), 1);
 
   // Back to the first category; a reference in another form finds its headword the same way.
   form.LoadSection(0);
   bool handled = false;
-  card->HTMLViewer1HotSpotClick(ansi(" Стенокардии."), handled);
+  card->FollowReference(ansi(" Стенокардии."), handled);
   EXPECT_TRUE(handled);
   EXPECT_EQ(handbook_.CurrentSection(), 1);
-  EXPECT_EQ(card->EuphUid(), 1);
+  EXPECT_EQ(card->TermKey(), 1);
   // A word no headword holds leaves the list where it was.
   form.LoadSection(0);
-  card->HTMLViewer1HotSpotClick(ansi(" Пароксизм."), handled);
+  card->FollowReference(ansi(" Пароксизм."), handled);
   EXPECT_EQ(handbook_.CurrentSection(), 0);
 }
 

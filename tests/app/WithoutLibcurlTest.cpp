@@ -27,7 +27,7 @@ class WithoutLibcurl : public ProducerExchangeTest {
 };
 
 TEST_F(WithoutLibcurl, TheWindowListsAndASendFailsWithItsMessageKeepingTheChangesEveryTime) {
-  app::TForm1& form = Start({SectionLine(0, "Общие термины"), Term(1, "Анемия", 0),
+  app::MainWindow& form = Start({SectionLine(0, "Общие термины"), Term(1, "Анемия", 0),
                              testing_support::TermLine(2, "Бронхит", "", "x", 0, "+")});
   EXPECT_EQ(GridHeadwords(), (std::vector<std::string>{ansi("Анемия"), ansi("Бронхит")}));
 
@@ -47,7 +47,7 @@ TEST_F(WithoutLibcurl, TheWindowListsAndASendFailsWithItsMessageKeepingTheChange
 
 // Like a producer out of reach: the scheduled check is no news to the reader.
 TEST_F(WithoutLibcurl, TheUpdateCheckSaysNothing) {
-  app::TForm1& form = StartOnHandbook();
+  app::MainWindow& form = StartOnHandbook();
   form.CheckForUpdates();
   EXPECT_TRUE(boxes_.Shown().empty());
   EXPECT_TRUE(server_.Requests().empty());

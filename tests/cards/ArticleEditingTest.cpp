@@ -28,7 +28,7 @@ struct PendingArticle {
   std::string origin;
   std::string description;
 };
-using cards::TForm5;
+using cards::ArticleEditor;
 using cards_testing::EditorScript;
 using cards_testing::HandbookFixture;
 using testing_support::ansi;
@@ -37,17 +37,17 @@ class ArticleEditingTest : public HandbookFixture {
  protected:
   // Adds with the editor answered by `act`; returns whether the editor came up.
   // Adds with the editor pre-filled as an editorial tool leaves it, in the category `section`.
-  bool Add(std::function<void(TForm5&)> act, const PendingArticle& pending = {}, int section = 1) {
+  bool Add(std::function<void(ArticleEditor&)> act, const PendingArticle& pending = {}, int section = 1) {
     EditorScript script(*editor_, std::move(act));
-    handbook_.FPendingTitle = pending.title;
-    handbook_.FPendingOrigin = pending.origin;
-    handbook_.FPendingDescription = pending.description;
+    handbook_.pendingTitle = pending.title;
+    handbook_.pendingOrigin = pending.origin;
+    handbook_.pendingDescription = pending.description;
     handbook_.ListCategory(section);
     cards::AddArticle(*editor_);
     return script.Shown();
   }
 
-  bool Edit(std::function<void(TForm5&)> act) {
+  bool Edit(std::function<void(ArticleEditor&)> act) {
     EditorScript script(*editor_, std::move(act));
     cards::EditCurrentArticle(*editor_);
     return script.Shown();
@@ -76,19 +76,19 @@ class ArticleEditingTest : public HandbookFixture {
 
   // "Сохранить" that the editor refuses: it stays open with the text as typed, and the user leaves.
   static EditorScript::Act SaveRefusedThenLeave(const char* headword, const char* origin, const char* description) {
-    return [=](TForm5& shown) {
+    return [=](ArticleEditor& shown) {
       EditorScript::Save(headword, origin, description)(shown);
       EXPECT_TRUE(shown.isVisible()) << headword;
-      EXPECT_EQ(testing_support::LabeledEdit1(shown)->text(), QString::fromUtf8(headword));
-      EXPECT_EQ(testing_support::Memo1(shown)->toPlainText(), QString::fromUtf8(description));
-      testing_support::Button2(shown)->click();
+      EXPECT_EQ(testing_support::headwordField(shown)->text(), QString::fromUtf8(headword));
+      EXPECT_EQ(testing_support::descriptionField(shown)->toPlainText(), QString::fromUtf8(description));
+      testing_support::leaveButton(shown)->click();
     };
   }
 
   // The editor came back after a failed store: what it shows, then `next` answers it.
   static EditorScript::Act Recorded(QStringList& fields, EditorScript::Act next) {
-    return [&fields, next = std::move(next)](TForm5& shown) {
-      fields = {testing_support::LabeledEdit1(shown)->text(), testing_support::LabeledEdit2(shown)->text(), testing_support::Memo1(shown)->toPlainText()};
+    return [&fields, next = std::move(next)](ArticleEditor& shown) {
+      fields = {testing_support::headwordField(shown)->text(), testing_support::originField(shown)->text(), testing_support::descriptionField(shown)->toPlainText()};
       next(shown);
     };
   }
@@ -102,11 +102,11 @@ std::string MegabyteTyped() {
 }
 
 // Types `headword` and `description` (UTF-8) into the editor and saves.
-std::function<void(TForm5&)> Type(const std::string& headword, const std::string& description) {
-  return [=](TForm5& shown) {
-    testing_support::LabeledEdit1(shown)->setText(QString::fromStdString(headword));
-    testing_support::Memo1(shown)->setPlainText(QString::fromStdString(description));
-    testing_support::Button1(shown)->click();
+std::function<void(ArticleEditor&)> Type(const std::string& headword, const std::string& description) {
+  return [=](ArticleEditor& shown) {
+    testing_support::headwordField(shown)->setText(QString::fromStdString(headword));
+    testing_support::descriptionField(shown)->setPlainText(QString::fromStdString(description));
+    testing_support::saveButton(shown)->click();
   };
 }
 
@@ -134,9 +134,9 @@ TEST_F(ArticleEditingTest, AddStartsFromThePendingTextsAndKeepsThem) {
   const std::string description = ansi("воспаление");
   std::vector<std::string> prefilled;
   ASSERT_TRUE(Add(
-      [&](TForm5& shown) {
+      [&](ArticleEditor& shown) {
         prefilled = {shown.Headword(), shown.Origin(), shown.Description()};
-        testing_support::Button1(shown)->click();
+        testing_support::saveButton(shown)->click();
       },
       {title, origin, description}, 0));
 
@@ -149,7 +149,7 @@ TEST_F(ArticleEditingTest, AddStartsFromThePendingTextsAndKeepsThem) {
 TEST_F(ArticleEditingTest, AddWithoutHeadwordOrDescriptionOrCancelledStoresNothing) {
   struct Case {
     const char* name;
-    std::function<void(TForm5&)> act;
+    std::function<void(ArticleEditor&)> act;
     int added;
     std::vector<std::string> messages;
   };
@@ -159,10 +159,10 @@ TEST_F(ArticleEditingTest, AddWithoutHeadwordOrDescriptionOrCancelledStoresNothi
       {"headword of spaces", SaveRefusedThenLeave("   ", "о", "описание"), 0, {blank}},
       {"empty description", SaveRefusedThenLeave("Термин", "о", ""), 0, {blank}},
       {"description of spaces", SaveRefusedThenLeave("Термин", "о", "   "), 0, {blank}},
-      {"cancelled", [](TForm5& shown) {
-         testing_support::LabeledEdit1(shown)->setText(QStringLiteral("Термин"));
-         testing_support::Memo1(shown)->setPlainText(QStringLiteral("описание"));
-         testing_support::Button2(shown)->click();
+      {"cancelled", [](ArticleEditor& shown) {
+         testing_support::headwordField(shown)->setText(QStringLiteral("Термин"));
+         testing_support::descriptionField(shown)->setPlainText(QStringLiteral("описание"));
+         testing_support::leaveButton(shown)->click();
        }, 0, {}},
       {"description of a line break only", EditorScript::Save("Термин", "", "\n"), 1, {}},
   };
@@ -188,14 +188,14 @@ TEST_F(ArticleEditingTest, SignsOutsideTheCodePageAreNamedAndNeverStoredAsQuesti
     boxes_.Clear();
     GoTo(cards_testing::kGastroptosis);
     const int rows = Count("1 = 1");
-    const std::vector<EditorScript::Act> acts{[](TForm5& shown) {
+    const std::vector<EditorScript::Act> acts{[](ArticleEditor& shown) {
       EditorScript::Save("Знак ✓", "½", "эмодзи 😀 и 中文")(shown);
       ASSERT_TRUE(shown.isVisible());
       // The user decides: the signs go, the rest stays.
-      testing_support::LabeledEdit1(shown)->setText(testing_support::LabeledEdit1(shown)->text().remove(QStringLiteral(" ✓")));
-      testing_support::LabeledEdit2(shown)->setText(QStringLiteral("1/2"));
-      testing_support::Memo1(shown)->setPlainText(QStringLiteral("эмодзи"));
-      testing_support::Button1(shown)->click();
+      testing_support::headwordField(shown)->setText(testing_support::headwordField(shown)->text().remove(QStringLiteral(" ✓")));
+      testing_support::originField(shown)->setText(QStringLiteral("1/2"));
+      testing_support::descriptionField(shown)->setPlainText(QStringLiteral("эмодзи"));
+      testing_support::saveButton(shown)->click();
     }};
     EditorScript script(*editor_, acts);
     if (c.adding)
@@ -271,10 +271,10 @@ TEST_F(ArticleEditingTest, HeadwordAndOriginLongerThanTheirColumnsAreCutInTheFie
   const std::string origin(2100, 'o');
   QString shownHeadword;
   QString shownOrigin;
-  EXPECT_TRUE(Add([&](TForm5& shown) {
+  EXPECT_TRUE(Add([&](ArticleEditor& shown) {
     EditorScript::Save(headword.c_str(), origin.c_str(), "d")(shown);
-    shownHeadword = testing_support::LabeledEdit1(shown)->text();
-    shownOrigin = testing_support::LabeledEdit2(shown)->text();
+    shownHeadword = testing_support::headwordField(shown)->text();
+    shownOrigin = testing_support::originField(shown)->text();
   }));
   EXPECT_EQ(shownHeadword.size(), store::kHeadwordColumnLength);
   EXPECT_EQ(shownOrigin.size(), store::kOriginColumnLength);
@@ -325,7 +325,7 @@ TEST_F(ArticleEditingTest, ARejectedLongArticleIsShownCutToFitTheScreen) {
 TEST_F(ArticleEditingTest, EditShowsTheRowTrimmedAndRewritesItMarkedPlus) {
   GoTo(cards_testing::kGastritis);
   std::vector<std::string> shownFields;
-  ASSERT_TRUE(Edit([&](TForm5& shown) {
+  ASSERT_TRUE(Edit([&](ArticleEditor& shown) {
     shownFields = {shown.Headword(), shown.Origin(), shown.Description()};
     EditorScript::Save("гастрит \"хронический\"", "греч.", "длительное\nвоспаление")(shown);
   }));
@@ -352,10 +352,10 @@ TEST_F(ArticleEditingTest, EditingALocalArticleTurnsStarIntoPlus) {
 }
 
 TEST_F(ArticleEditingTest, EditCancelledOrBlankChangesNothing) {
-  const std::vector<std::pair<const char*, std::function<void(TForm5&)>>> acts{
-      {"cancelled", [](TForm5& shown) {
-         testing_support::LabeledEdit1(shown)->setText(QStringLiteral("Другое"));
-         testing_support::Button2(shown)->click();
+  const std::vector<std::pair<const char*, std::function<void(ArticleEditor&)>>> acts{
+      {"cancelled", [](ArticleEditor& shown) {
+         testing_support::headwordField(shown)->setText(QStringLiteral("Другое"));
+         testing_support::leaveButton(shown)->click();
        }},
       {"blank headword", SaveRefusedThenLeave(" ", "о", "описание")},
       {"blank description", SaveRefusedThenLeave("Другое", "о", "  ")},

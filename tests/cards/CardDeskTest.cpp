@@ -15,7 +15,7 @@
 
 #include "cards/ArticleDesk.h"
 #include "cards/ArticleView.h"
-#include "cards/TForm4.h"
+#include "cards/CardWindow.h"
 #include "desk/ReaderData.h"
 #include "tests/cards/HandbookFixture.h"
 #include "tests/support/Ansi.h"
@@ -23,7 +23,7 @@
 namespace {
 
 using cards::ArticleDesk;
-using cards::TForm4;
+using cards::CardWindow;
 using namespace cards_testing;
 using testing_support::ansi;
 
@@ -34,12 +34,12 @@ class CardDeskTest : public HandbookFixture {
   }
   ~CardDeskTest() override { desk_.reset(); }
 
-  TForm4& Open(int euphUid) {
+  CardWindow& Open(int euphUid) {
     GoTo(euphUid);
     desk_->OpenCard();
     return *desk_->CurrentCard();
   }
-  static QAction* Act(const TForm4& card, const char* name) {
+  static QAction* Act(const CardWindow& card, const char* name) {
     return card.findChild<QAction*>(QString::fromLatin1(name));
   }
   std::vector<std::int32_t> HistoryKeys() const {
@@ -58,7 +58,7 @@ class CardDeskTest : public HandbookFixture {
 };
 
 TEST_F(CardDeskTest, TheToolbarEndsWithPrintSaveAndTheFavouriteToggle) {
-  TForm4& card = Open(kGastritis);
+  CardWindow& card = Open(kGastritis);
   QStringList captions;
   for (QAction* action : card.findChild<QToolBar*>(QStringLiteral("ToolBar1"))->actions()) captions << action->text();
   EXPECT_EQ(captions.mid(4), (QStringList{QStringLiteral("Печать"), QStringLiteral("Сохранить как…"),
@@ -68,7 +68,7 @@ TEST_F(CardDeskTest, TheToolbarEndsWithPrintSaveAndTheFavouriteToggle) {
 }
 
 TEST_F(CardDeskTest, EveryArticleShownEntersTheHistoryAndTheToggleFollowsTheArticle) {
-  TForm4& card = Open(kGastritis);
+  CardWindow& card = Open(kGastritis);
   Act(card, "Action6")->trigger();
   ASSERT_EQ(reader_.Favourites().size(), 1u);
   EXPECT_EQ(reader_.Favourites()[0].headword, ansi("Гастрит")) << "without the stored trailing blanks";
@@ -76,7 +76,7 @@ TEST_F(CardDeskTest, EveryArticleShownEntersTheHistoryAndTheToggleFollowsTheArti
   Open(kStomach);
   EXPECT_FALSE(Act(card, "Action6")->isChecked());
   bool handled = false;
-  card.HTMLViewer1HotSpotClick(ansi(" Гастрит."), handled);
+  card.FollowReference(ansi(" Гастрит."), handled);
   EXPECT_TRUE(Act(card, "Action6")->isChecked()) << "the referenced article is a favourite";
   EXPECT_EQ(HistoryKeys(), (std::vector<std::int32_t>{kGastritis, kStomach}));
   card.GoBack();
@@ -90,9 +90,9 @@ TEST_F(CardDeskTest, EveryArticleShownEntersTheHistoryAndTheToggleFollowsTheArti
 }
 
 TEST_F(CardDeskTest, SavedHtmlIsACompleteUtf8PageWithTheReferenceAsPlainText) {
-  TForm4& card = Open(kStomach);
+  CardWindow& card = Open(kStomach);
   const QString file = QString::fromStdString((dir_.path() / "Желудок.html").string());
-  ASSERT_TRUE(card.SaveArticleAs(file));
+  ASSERT_TRUE(card.SaveArticleTo(file));
   const QString page = ReadBack(file);
   EXPECT_TRUE(page.startsWith(QStringLiteral("<!DOCTYPE html>")));
   EXPECT_TRUE(page.contains(QStringLiteral("<meta charset=\"utf-8\">")));
@@ -108,9 +108,9 @@ TEST_F(CardDeskTest, SavedHtmlIsACompleteUtf8PageWithTheReferenceAsPlainText) {
 TEST_F(CardDeskTest, SavedPdfReadsBackWithHeadwordOriginArticleCategoryAndHandbook) {
   const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
   if (pdftotext.isEmpty()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
-  TForm4& card = Open(kGastritis);
+  CardWindow& card = Open(kGastritis);
   const QString file = QString::fromStdString((dir_.path() / "Гастрит.pdf").string());
-  ASSERT_TRUE(card.SaveArticleAs(file));
+  ASSERT_TRUE(card.SaveArticleTo(file));
   QProcess reader;
   reader.start(pdftotext, {QStringLiteral("-enc"), QStringLiteral("UTF-8"), file, QStringLiteral("-")});
   ASSERT_TRUE(reader.waitForFinished(30000));
@@ -121,10 +121,10 @@ TEST_F(CardDeskTest, SavedPdfReadsBackWithHeadwordOriginArticleCategoryAndHandbo
 }
 
 TEST_F(CardDeskTest, AFileThatCannotBeWrittenIsNamedAndNothingElseHappens) {
-  TForm4& card = Open(kGastritis);
+  CardWindow& card = Open(kGastritis);
   for (const char* name : {"no/such/folder/a.pdf", "no/such/folder/a.html"}) {
     boxes_.Clear();
-    EXPECT_FALSE(card.SaveArticleAs(QString::fromStdString((dir_.path() / name).string())));
+    EXPECT_FALSE(card.SaveArticleTo(QString::fromStdString((dir_.path() / name).string())));
     ASSERT_EQ(boxes_.Shown().size(), 1u) << name;
     EXPECT_NE(boxes_.Shown()[0].text.find(ansi("Не удалось сохранить статью")), std::string::npos);
   }

@@ -20,7 +20,7 @@
 #include "cards/ArticleEditing.h"
 #include "cards/ArticleView.h"
 #include "cards/CardZoom.h"
-#include "cards/TForm4.h"
+#include "cards/CardWindow.h"
 #include "tests/cards/EditorScript.h"
 #include "tests/cards/HandbookFixture.h"
 #include "tests/support/Ansi.h"
@@ -34,7 +34,7 @@ Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int 
 namespace {
 
 using cards::ArticleDesk;
-using cards::TForm4;
+using cards::CardWindow;
 using cards_testing::EditorScript;
 using namespace cards_testing;
 using testing_support::ansi;
@@ -68,30 +68,30 @@ class CardWindowTest : public HandbookFixture {
         })) {}
   ~CardWindowTest() override { desk_.reset(); }
 
-  TForm4& Open(int euphUid) {
+  CardWindow& Open(int euphUid) {
     GoTo(euphUid);
     desk_->OpenCard();
     return *desk_->CurrentCard();
   }
 
   // The card's controls, found by their documented names.
-  static cards::ArticleView* View(const TForm4& card) { return Child<cards::ArticleView>(card, "HTMLViewer1"); }
-  static cards::ArticleView* View(const TForm4* card) { return View(*card); }
-  static QToolBar* Bar(const TForm4& card) { return Child<QToolBar>(card, "ToolBar1"); }
-  static QAction* Act(const TForm4& card, const char* name) { return Child<QAction>(card, name); }
+  static cards::ArticleView* View(const CardWindow& card) { return Child<cards::ArticleView>(card, "HTMLViewer1"); }
+  static cards::ArticleView* View(const CardWindow* card) { return View(*card); }
+  static QToolBar* Bar(const CardWindow& card) { return Child<QToolBar>(card, "ToolBar1"); }
+  static QAction* Act(const CardWindow& card, const char* name) { return Child<QAction>(card, name); }
   template <class T>
-  static T* Child(const TForm4& card, const char* name) {
+  static T* Child(const CardWindow& card, const char* name) {
     T* child = card.findChild<T*>(QString::fromLatin1(name));
     EXPECT_NE(child, nullptr) << name;
     return child;
   }
 
-  static QString Shown(const TForm4& card) { return View(card)->toPlainText(); }
+  static QString Shown(const CardWindow& card) { return View(card)->toPlainText(); }
 
   int CurrentKey() const { return termList_.FieldByName("EUPH_UID").AsInteger(); }
 
   // Selects the first occurrence of `utf8` in the card's article.
-  static void Select(TForm4& card, const char* utf8) {
+  static void Select(CardWindow& card, const char* utf8) {
     const QTextCursor found = View(card)->document()->find(QString::fromUtf8(utf8));
     ASSERT_FALSE(found.isNull()) << utf8;
     View(card)->setTextCursor(found);
@@ -103,12 +103,12 @@ class CardWindowTest : public HandbookFixture {
     return (window.frameGeometry().center() - screenCentre).manhattanLength() <= 8;
   }
 
-  std::int32_t& openCards_ = handbook_.FOpenCards;
+  std::int32_t& openCards_ = handbook_.openCards;
   std::unique_ptr<ArticleDesk> desk_;
 };
 
 TEST_F(CardWindowTest, FirstOpeningMakesAStayOnTopCardWithTheToggleOff) {
-  TForm4& card = Open(kGastritis);
+  CardWindow& card = Open(kGastritis);
 
   EXPECT_EQ(openCards_, 1);
   EXPECT_TRUE(card.isVisible());
@@ -120,7 +120,7 @@ TEST_F(CardWindowTest, FirstOpeningMakesAStayOnTopCardWithTheToggleOff) {
   EXPECT_FALSE(card.ToggleOn());
   EXPECT_EQ(Act(card, "Action2")->text(), kLooseCaption);
   EXPECT_EQ(ImageIndex(Act(card, "Action2")), 4);
-  EXPECT_EQ(card.EuphUid(), kGastritis);
+  EXPECT_EQ(card.TermKey(), kGastritis);
   EXPECT_EQ(Shown(card), QStringLiteral("Гастрит\n(Греч. gaster – желудок)\n\n  Воспаление желудка."));
 
   // The reader's commands follow these (CardDeskTest).
@@ -131,29 +131,29 @@ TEST_F(CardWindowTest, FirstOpeningMakesAStayOnTopCardWithTheToggleOff) {
 }
 
 TEST_F(CardWindowTest, SecondOpeningReusesTheCardWhereTheUserLeftIt) {
-  TForm4& card = Open(kGastritis);
+  CardWindow& card = Open(kGastritis);
   card.move(40, 50);
 
-  TForm4& again = Open(kGastroptosis);
+  CardWindow& again = Open(kGastroptosis);
 
   EXPECT_EQ(&again, &card);
   EXPECT_EQ(openCards_, 1);
   EXPECT_EQ(card.pos(), QPoint(40, 50));
-  EXPECT_EQ(card.EuphUid(), kGastroptosis);
+  EXPECT_EQ(card.TermKey(), kGastroptosis);
   EXPECT_TRUE(Shown(card).startsWith(QStringLiteral("Гастроптоз\n\n  Опущение желудка.")));
   EXPECT_FALSE(card.ToggleOn());
   EXPECT_EQ(Act(card, "Action2")->text(), kLooseCaption);
 }
 
 TEST_F(CardWindowTest, ToggleOnMakesTheNextOpeningCreateAFurtherCard) {
-  TForm4& first = Open(kGastritis);
+  CardWindow& first = Open(kGastritis);
   first.move(10, 10);
   Act(first, "Action2")->trigger();
   EXPECT_TRUE(first.ToggleOn());
   EXPECT_EQ(Act(first, "Action2")->text(), kPinnedCaption);
   EXPECT_EQ(ImageIndex(Act(first, "Action2")), 3);
 
-  TForm4& second = Open(kStomach);
+  CardWindow& second = Open(kStomach);
 
   EXPECT_NE(&second, &first);
   EXPECT_EQ(openCards_, 2);
@@ -161,7 +161,7 @@ TEST_F(CardWindowTest, ToggleOnMakesTheNextOpeningCreateAFurtherCard) {
   EXPECT_EQ(Act(second, "Action2")->text(), kPinnedCaption);
   EXPECT_EQ(ImageIndex(Act(second, "Action2")), 3);
   EXPECT_TRUE(IsCentred(second));
-  EXPECT_EQ(first.EuphUid(), kGastritis) << "the first card keeps its article";
+  EXPECT_EQ(first.TermKey(), kGastritis) << "the first card keeps its article";
   EXPECT_TRUE(Shown(first).startsWith(QStringLiteral("Гастрит")));
 
   // Turning the newest card's toggle off makes it the reused one again.
@@ -173,41 +173,41 @@ TEST_F(CardWindowTest, ToggleOnMakesTheNextOpeningCreateAFurtherCard) {
 }
 
 TEST_F(CardWindowTest, ClosingTheNewestCardNeverLetsTheNextOpeningTouchIt) {
-  TForm4& first = Open(kGastritis);
+  CardWindow& first = Open(kGastritis);
   Act(first, "Action2")->trigger();
-  QPointer<TForm4> second = &Open(kStomach);
+  QPointer<CardWindow> second = &Open(kStomach);
   second->close();
   EXPECT_EQ(openCards_, 1);
   EXPECT_EQ(desk_->CurrentCard(), nullptr) << "forgotten at once, before the window is destroyed";
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(second.isNull());
 
-  TForm4& fresh = Open(kGastroptosis);
+  CardWindow& fresh = Open(kGastroptosis);
 
   EXPECT_NE(&fresh, &first);
   EXPECT_FALSE(fresh.ToggleOn());
   EXPECT_EQ(Act(fresh, "Action2")->text(), kLooseCaption);
   EXPECT_EQ(openCards_, 2);
-  EXPECT_EQ(first.EuphUid(), kGastritis);
+  EXPECT_EQ(first.TermKey(), kGastritis);
 }
 
 TEST_F(CardWindowTest, ClosingEveryCardBringsTheCountBackToZero) {
-  TForm4& first = Open(kGastritis);
+  CardWindow& first = Open(kGastritis);
   Act(first, "Action2")->trigger();
-  TForm4& second = Open(kStomach);
+  CardWindow& second = Open(kStomach);
   second.close();
   first.close();
   EXPECT_EQ(openCards_, 0);
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-  TForm4& fresh = Open(kUlcer);
+  CardWindow& fresh = Open(kUlcer);
   EXPECT_EQ(openCards_, 1);
   EXPECT_FALSE(fresh.ToggleOn());
-  EXPECT_EQ(fresh.EuphUid(), kUlcer);
+  EXPECT_EQ(fresh.TermKey(), kUlcer);
 }
 
 TEST_F(CardWindowTest, ClickingTheReferenceReportsTheHrefAsWrittenAndFollowsIt) {
-  TForm4& card = Open(kStomach);
+  CardWindow& card = Open(kStomach);
   std::vector<std::string> reported;
   QObject::connect(View(card), &cards::ArticleView::HotSpotClick,
                    [&](const std::string& src) { reported.push_back(src); });
@@ -221,39 +221,39 @@ TEST_F(CardWindowTest, ClickingTheReferenceReportsTheHrefAsWrittenAndFollowsIt) 
   ASSERT_EQ(reported.size(), 1u);
   EXPECT_EQ(reported[0], ansi(" Гастрит.")) << text::Cp1251ToUtf8(reported[0]);
   EXPECT_EQ(CurrentKey(), kGastritis) << "the list moves to the referenced term";
-  EXPECT_EQ(card.EuphUid(), kGastritis);
+  EXPECT_EQ(card.TermKey(), kGastritis);
   EXPECT_TRUE(Shown(card).startsWith(QStringLiteral("Гастрит\n")));
 }
 
 TEST_F(CardWindowTest, ReferenceRendersIntoTheCardThatWasClickedAndUnknownTargetsStay) {
-  TForm4& older = Open(kStomach);
+  CardWindow& older = Open(kStomach);
   Act(older, "Action2")->trigger();
-  TForm4& newer = Open(kUlcer);
+  CardWindow& newer = Open(kUlcer);
   ASSERT_NE(&older, &newer);
 
   bool handled = false;
-  older.HTMLViewer1HotSpotClick(ansi(" Гастрит."), handled);
+  older.FollowReference(ansi(" Гастрит."), handled);
   EXPECT_TRUE(handled);
-  EXPECT_EQ(older.EuphUid(), kGastritis);
-  EXPECT_EQ(newer.EuphUid(), kUlcer);
+  EXPECT_EQ(older.TermKey(), kGastritis);
+  EXPECT_EQ(newer.TermKey(), kUlcer);
 
   // A target without its closing stop loses a letter; the prefix look-up still finds it.
   GoTo(kUlcer);
-  older.HTMLViewer1HotSpotClick(ansi(" Гастроптоз"), handled);
+  older.FollowReference(ansi(" Гастроптоз"), handled);
   EXPECT_EQ(CurrentKey(), kGastroptosis);
 
   // Nothing matches: the list stays and the card shows its current row.
-  older.HTMLViewer1HotSpotClick(ansi(" Несуществующий."), handled);
+  older.FollowReference(ansi(" Несуществующий."), handled);
   EXPECT_EQ(CurrentKey(), kGastroptosis);
-  EXPECT_EQ(older.EuphUid(), kGastroptosis);
+  EXPECT_EQ(older.TermKey(), kGastroptosis);
 }
 
 TEST_F(CardWindowTest, FindSelectedLooksUpTheSelectedWord) {
-  TForm4& card = Open(kStomach);
+  CardWindow& card = Open(kStomach);
   Select(card, "Гастрит.");
   Act(card, "Action1")->trigger();
   EXPECT_EQ(CurrentKey(), kGastritis);
-  EXPECT_EQ(card.EuphUid(), kGastritis);
+  EXPECT_EQ(card.TermKey(), kGastritis);
 
   // A lower-case word of the origin finds its headword too.
   Select(card, "желудок");
@@ -265,14 +265,14 @@ TEST_F(CardWindowTest, FindSelectedLooksUpTheSelectedWord) {
   View(card)->ClearSelection();
   Act(card, "Action1")->trigger();
   EXPECT_EQ(CurrentKey(), kUlcer);
-  EXPECT_EQ(card.EuphUid(), kStomach);
+  EXPECT_EQ(card.TermKey(), kStomach);
   EXPECT_EQ(ShownNote(), nullptr);
 }
 
 // The person has since moved the list to another term; the selected word is no headword. The card
 // must not show that other term as if it were the answer.
 TEST_F(CardWindowTest, FindSelectedThatFindsNothingSaysSoAtThePointerForThreeSeconds) {
-  TForm4& card = Open(kGastroptosis);
+  CardWindow& card = Open(kGastroptosis);
   const QString before = Shown(card);
   GoTo(kUlcer);
   const QPoint pointer = QGuiApplication::primaryScreen()->availableGeometry().center();
@@ -280,7 +280,7 @@ TEST_F(CardWindowTest, FindSelectedThatFindsNothingSaysSoAtThePointerForThreeSec
   Select(card, "опущение");
   Act(card, "Action1")->trigger();
 
-  EXPECT_EQ(card.EuphUid(), kGastroptosis);
+  EXPECT_EQ(card.TermKey(), kGastroptosis);
   EXPECT_EQ(Shown(card), before);
   EXPECT_EQ(CurrentKey(), kUlcer) << "the list stays where the person left it";
   const QLabel* note = ShownNote();
@@ -299,7 +299,7 @@ TEST_F(CardWindowTest, FindSelectedThatFindsNothingSaysSoAtThePointerForThreeSec
 
 // Markup in the article's text is shown as it stands, and a long selection is cut short.
 TEST_F(CardWindowTest, TheNotFoundNoteShowsTheSelectionAsPlainText) {
-  TForm4& card = Open(kGastroptosis);
+  CardWindow& card = Open(kGastroptosis);
   card.ShowArticle(ansi("<p>&lt;b&gt;жирный&lt;/b&gt; ") + std::string(300, 'x') + "</p>", kGastroptosis);
   View(card)->selectAll();
   Act(card, "Action1")->trigger();
@@ -317,7 +317,7 @@ TEST_F(CardWindowTest, ACardWhoseArticleCannotBeReadIsNotLeftHiddenAndCounted) {
   const auto cardsAround = [] {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     int found = 0;
-    for (QWidget* window : QApplication::topLevelWidgets()) found += qobject_cast<TForm4*>(window) != nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) found += qobject_cast<CardWindow*>(window) != nullptr;
     return found;
   };
   GoTo(kGastritis);
@@ -329,9 +329,9 @@ TEST_F(CardWindowTest, ACardWhoseArticleCannotBeReadIsNotLeftHiddenAndCounted) {
 
   database_.Open(databaseFile_.string());
   LoadSection(1);
-  TForm4& card = Open(kGastritis);
+  CardWindow& card = Open(kGastritis);
   EXPECT_TRUE(card.isVisible());
-  EXPECT_EQ(card.EuphUid(), kGastritis);
+  EXPECT_EQ(card.TermKey(), kGastritis);
   EXPECT_EQ(openCards_, 1);
 
   const QString shown = Shown(card);
@@ -345,7 +345,7 @@ TEST_F(CardWindowTest, ACardWhoseArticleCannotBeReadIsNotLeftHiddenAndCounted) {
 
 TEST_F(CardWindowTest, CopyPutsUnicodeTextOnTheClipboard) {
   QClipboard* clipboard = QGuiApplication::clipboard();
-  TForm4& card = Open(kGastritis);
+  CardWindow& card = Open(kGastritis);
 
   Select(card, "gaster – желудок");
   Act(card, "Action3")->trigger();
@@ -368,7 +368,7 @@ TEST_F(CardWindowTest, CopyAllKeepsTheReadersPlaceInALongArticle) {
                    std::to_string(kLong) + ", \"" + ansi("Длинная статья") + "\", \"\", \"" + description + "\", 1)");
   executor_.ExecQuery();
   LoadSection(1);
-  TForm4& card = Open(kLong);
+  CardWindow& card = Open(kLong);
   QApplication::processEvents();
   QScrollBar* scroll = View(card)->verticalScrollBar();
   ASSERT_GT(scroll->maximum(), 0) << "the article must be long enough to scroll";
@@ -386,7 +386,7 @@ TEST_F(CardWindowTest, CopyAllKeepsTheReadersPlaceInALongArticle) {
 
 TEST_F(CardWindowTest, CopyKeysInTheArticleRunTheCardsCommands) {
   QClipboard* clipboard = QGuiApplication::clipboard();
-  TForm4& card = Open(kGastritis);
+  CardWindow& card = Open(kGastritis);
   card.activateWindow();
   View(card)->setFocus();
   QApplication::processEvents();
@@ -403,7 +403,7 @@ TEST_F(CardWindowTest, CopyKeysInTheArticleRunTheCardsCommands) {
 }
 
 // The card as the reader's keyboard finds it: active, the article focused.
-bool PressInCard(TForm4& card, int key, Qt::KeyboardModifiers modifiers) {
+bool PressInCard(CardWindow& card, int key, Qt::KeyboardModifiers modifiers) {
   card.activateWindow();
   cards::ArticleView* view = card.findChild<cards::ArticleView*>(QStringLiteral("HTMLViewer1"));
   view->setFocus();
@@ -411,33 +411,33 @@ bool PressInCard(TForm4& card, int key, Qt::KeyboardModifiers modifiers) {
   return qt_sendShortcutOverrideEvent(view, 0, key, modifiers, {}, false, 1);
 }
 
-double TextSize(const TForm4& card) {
+double TextSize(const CardWindow& card) {
   return card.findChild<cards::ArticleView*>(QStringLiteral("HTMLViewer1"))->document()->defaultFont().pointSizeF();
 }
 
 TEST_F(CardWindowTest, AltLeftAndRightGoThroughTheArticlesThisCardShowedAndLeaveTheList) {
-  TForm4& card = Open(kStomach);
+  CardWindow& card = Open(kStomach);
   bool handled = false;
-  card.HTMLViewer1HotSpotClick(ansi(" Гастрит."), handled);
+  card.FollowReference(ansi(" Гастрит."), handled);
   GoTo(kUlcer);
 
   EXPECT_TRUE(PressInCard(card, Qt::Key_Left, Qt::AltModifier));
   EXPECT_TRUE(Shown(card).startsWith(QStringLiteral("Желудок\n")));
-  EXPECT_EQ(card.EuphUid(), kStomach) << "the card's commands act on the article shown";
+  EXPECT_EQ(card.TermKey(), kStomach) << "the card's commands act on the article shown";
   EXPECT_EQ(CurrentKey(), kUlcer);
   PressInCard(card, Qt::Key_Left, Qt::AltModifier);  // nothing older: stays
-  EXPECT_EQ(card.EuphUid(), kStomach);
+  EXPECT_EQ(card.TermKey(), kStomach);
 
   PressInCard(card, Qt::Key_Right, Qt::AltModifier);
   EXPECT_TRUE(Shown(card).startsWith(QStringLiteral("Гастрит\n")));
-  EXPECT_EQ(card.EuphUid(), kGastritis);
+  EXPECT_EQ(card.TermKey(), kGastritis);
   EXPECT_EQ(CurrentKey(), kUlcer);
 }
 
 TEST_F(CardWindowTest, CtrlKeysAndTheWheelZoomEveryCardWithinBoundsAndTheSizeIsKept) {
-  TForm4& first = Open(kStomach);
+  CardWindow& first = Open(kStomach);
   Act(first, "Action2")->trigger();  // the next opening makes a second card
-  TForm4& second = Open(kGastritis);
+  CardWindow& second = Open(kGastritis);
   const double normal = TextSize(first);
   const QSize cardSize = first.size();
 
@@ -461,7 +461,7 @@ TEST_F(CardWindowTest, CtrlKeysAndTheWheelZoomEveryCardWithinBoundsAndTheSizeIsK
   PressInCard(first, Qt::Key_Minus, Qt::ControlModifier);
   first.close();
   second.close();
-  TForm4& later = Open(kUlcer);  // as after a restart: the size comes from the settings
+  CardWindow& later = Open(kUlcer);  // as after a restart: the size comes from the settings
   EXPECT_DOUBLE_EQ(TextSize(later), normal * 0.7);
   PressInCard(later, Qt::Key_0, Qt::ControlModifier);
   EXPECT_DOUBLE_EQ(TextSize(later), normal);
@@ -469,8 +469,8 @@ TEST_F(CardWindowTest, CtrlKeysAndTheWheelZoomEveryCardWithinBoundsAndTheSizeIsK
 }
 
 TEST_F(CardWindowTest, EscClosesTheCard) {
-  TForm4& card = Open(kStomach);
-  QPointer<TForm4> watched(&card);
+  CardWindow& card = Open(kStomach);
+  QPointer<CardWindow> watched(&card);
   EXPECT_TRUE(PressInCard(card, Qt::Key_Escape, Qt::NoModifier));
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(watched.isNull());
@@ -478,12 +478,12 @@ TEST_F(CardWindowTest, EscClosesTheCard) {
 }
 
 TEST_F(CardWindowTest, EditFromTheCardEditsItsArticleEvenAfterTheListMoved) {
-  TForm4& card = Open(kGastroptosis);
+  CardWindow& card = Open(kGastroptosis);
   GoTo(kUlcer);
 
   std::string headwordShown;
   {
-    EditorScript script(*editor_, [&](cards::TForm5& shown) {
+    EditorScript script(*editor_, [&](cards::ArticleEditor& shown) {
       headwordShown = shown.Headword();
       EditorScript::Save("Гастроптоз", "греч. ptosis", "опущение желудка.")(shown);
     });
@@ -498,7 +498,7 @@ TEST_F(CardWindowTest, EditFromTheCardEditsItsArticleEvenAfterTheListMoved) {
 }
 
 TEST_F(CardWindowTest, EditFromACardWhileTheListIsEmptyDoesNothing) {
-  TForm4& card = Open(kGastritis);
+  CardWindow& card = Open(kGastritis);
   LoadSection(kEmptySection);
   const int rows = Count("1 = 1");
   {
@@ -512,9 +512,9 @@ TEST_F(CardWindowTest, EditFromACardWhileTheListIsEmptyDoesNothing) {
 TEST_F(CardWindowTest, EmptyListRendersAnEmptyArticle) {
   LoadSection(kEmptySection);
   desk_->OpenCard();
-  TForm4* card = desk_->CurrentCard();
+  CardWindow* card = desk_->CurrentCard();
   ASSERT_NE(card, nullptr);
-  EXPECT_EQ(card->EuphUid(), 0);
+  EXPECT_EQ(card->TermKey(), 0);
   EXPECT_EQ(View(card)->toPlainText().trimmed(), QString());
 }
 

@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-#include "cards/TForm5.h"
+#include "cards/ArticleEditor.h"
 #include "core/Handbook.h"
 #include "tests/cards/EditorScript.h"
 #include "tests/support/Ansi.h"
@@ -23,11 +23,11 @@
 namespace {
 
 using cards::EditorResult;
-using cards::TForm5;
+using cards::ArticleEditor;
 using platform::MessageAnswer;
 using testing_support::ansi;
 
-void PressEscape(TForm5& shown) {
+void PressEscape(ArticleEditor& shown) {
   QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
   QApplication::sendEvent(shown.focusWidget(), &press);
 }
@@ -50,25 +50,25 @@ class EditorLeavingTest : public ::testing::Test {
 };
 
 TEST_F(EditorLeavingTest, EscOrCloseAfterTypingAsksAndDoesWhatTheAnswerSays) {
-  const std::vector<std::pair<const char*, std::function<void(TForm5&)>>> ways{
-      {"Esc", PressEscape}, {"close button", [](TForm5& shown) { shown.close(); }}};
+  const std::vector<std::pair<const char*, std::function<void(ArticleEditor&)>>> ways{
+      {"Esc", PressEscape}, {"close button", [](ArticleEditor& shown) { shown.close(); }}};
   const struct {
     MessageAnswer answer;
     std::optional<EditorResult> result;  // none: the editor stays open
   } answers[] = {{MessageAnswer::Yes, EditorResult::Ok}, {MessageAnswer::No, EditorResult::Cancel},
                  {MessageAnswer::Cancel, std::nullopt}};
-  TForm5 editor(handbook_);
+  ArticleEditor editor(handbook_);
   for (const auto& [way, leave] : ways) {
     for (const auto& c : answers) {
       testing_support::ScriptedMessageBoxes boxes;
       boxes.WillAnswer(c.answer);
       editor.SetFields(ansi("Гастрит"), "", ansi("воспаление"));
       bool stayed = false;
-      cards_testing::EditorScript script(editor, [&, leave = leave](TForm5& shown) {
-        testing_support::Memo1(shown)->setPlainText(QStringLiteral("воспаление \"слизистой\""));
+      cards_testing::EditorScript script(editor, [&, leave = leave](ArticleEditor& shown) {
+        testing_support::descriptionField(shown)->setPlainText(QStringLiteral("воспаление \"слизистой\""));
         leave(shown);
         stayed = shown.isVisible();
-        if (stayed) testing_support::Button2(shown)->click();
+        if (stayed) testing_support::leaveButton(shown)->click();
       });
       const EditorResult result = editor.ShowModal();
       ASSERT_EQ(boxes.Shown().size(), 1u) << way;
@@ -88,18 +88,18 @@ TEST_F(EditorLeavingTest, EscOrCloseAfterTypingAsksAndDoesWhatTheAnswerSays) {
 
 TEST_F(EditorLeavingTest, UnchangedFieldsAndExitCloseWithoutAsking) {
   testing_support::ScriptedMessageBoxes boxes;
-  TForm5 editor(handbook_);
-  const std::vector<std::pair<const char*, std::function<void(TForm5&)>>> ways{
+  ArticleEditor editor(handbook_);
+  const std::vector<std::pair<const char*, std::function<void(ArticleEditor&)>>> ways{
       {"Esc unchanged", PressEscape},
-      {"close unchanged", [](TForm5& shown) { shown.close(); }},
-      {"typed and undone", [](TForm5& shown) {
-         testing_support::LabeledEdit1(shown)->setText(QStringLiteral("Гастри"));
-         testing_support::LabeledEdit1(shown)->setText(QStringLiteral("Гастрит"));
+      {"close unchanged", [](ArticleEditor& shown) { shown.close(); }},
+      {"typed and undone", [](ArticleEditor& shown) {
+         testing_support::headwordField(shown)->setText(QStringLiteral("Гастри"));
+         testing_support::headwordField(shown)->setText(QStringLiteral("Гастрит"));
          PressEscape(shown);
        }},
-      {"Выйти after typing", [](TForm5& shown) {
-         testing_support::LabeledEdit2(shown)->setText(QStringLiteral("греч."));
-         testing_support::Button2(shown)->click();
+      {"Выйти after typing", [](ArticleEditor& shown) {
+         testing_support::originField(shown)->setText(QStringLiteral("греч."));
+         testing_support::leaveButton(shown)->click();
        }},
   };
   for (const auto& [way, act] : ways) {
@@ -113,14 +113,14 @@ TEST_F(EditorLeavingTest, UnchangedFieldsAndExitCloseWithoutAsking) {
 TEST_F(EditorLeavingTest, SavingABlankArticleFromTheQuestionKeepsTheEditorOpen) {
   testing_support::ScriptedMessageBoxes boxes;
   boxes.WillAnswer(MessageAnswer::Yes);
-  TForm5 editor(handbook_);
+  ArticleEditor editor(handbook_);
   editor.SetFields(ansi("Гастрит"), "", ansi("воспаление"));
   bool stayed = false;
-  cards_testing::EditorScript script(editor, [&stayed](TForm5& shown) {
-    testing_support::Memo1(shown)->setPlainText(QStringLiteral("   "));
+  cards_testing::EditorScript script(editor, [&stayed](ArticleEditor& shown) {
+    testing_support::descriptionField(shown)->setPlainText(QStringLiteral("   "));
     PressEscape(shown);
     stayed = shown.isVisible();
-    testing_support::Button2(shown)->click();
+    testing_support::leaveButton(shown)->click();
   });
   EXPECT_EQ(editor.ShowModal(), EditorResult::Cancel);
   EXPECT_TRUE(stayed) << "the blank description is named and the text stays";

@@ -11,9 +11,9 @@
 
 namespace cards_testing {
 
-EditorScript::EditorScript(cards::TForm5& editor, Act act) : EditorScript(editor, std::vector<Act>{std::move(act)}) {}
+EditorScript::EditorScript(cards::ArticleEditor& editor, Act act) : EditorScript(editor, std::vector<Act>{std::move(act)}) {}
 
-EditorScript::EditorScript(cards::TForm5& editor, std::vector<Act> acts) : editor_(editor), acts_(std::move(acts)) {
+EditorScript::EditorScript(cards::ArticleEditor& editor, std::vector<Act> acts) : editor_(editor), acts_(std::move(acts)) {
   editor_.installEventFilter(this);
 }
 
@@ -41,20 +41,20 @@ void EditorScript::RunNextAct() {
 }
 
 EditorScript::Act EditorScript::Save(const char* headword, const char* origin, const char* description) {
-  return [=](cards::TForm5& editor) {
-    testing_support::LabeledEdit1(editor)->setText(QString::fromUtf8(headword));
-    testing_support::LabeledEdit2(editor)->setText(QString::fromUtf8(origin));
-    testing_support::Memo1(editor)->setPlainText(QString::fromUtf8(description));
-    testing_support::Button1(editor)->click();
+  return [=](cards::ArticleEditor& editor) {
+    testing_support::headwordField(editor)->setText(QString::fromUtf8(headword));
+    testing_support::originField(editor)->setText(QString::fromUtf8(origin));
+    testing_support::descriptionField(editor)->setPlainText(QString::fromUtf8(description));
+    testing_support::saveButton(editor)->click();
   };
 }
 
 EditorScript::Act EditorScript::SaveAsShown() {
-  return [](cards::TForm5& editor) { testing_support::Button1(editor)->click(); };
+  return [](cards::ArticleEditor& editor) { testing_support::saveButton(editor)->click(); };
 }
 
 EditorScript::Act EditorScript::PressExit() {
-  return [](cards::TForm5& editor) { testing_support::Button2(editor)->click(); };
+  return [](cards::ArticleEditor& editor) { testing_support::leaveButton(editor)->click(); };
 }
 
 }  // namespace cards_testing

@@ -7,16 +7,16 @@
 #include <functional>
 #include <vector>
 
-#include "cards/TForm5.h"
+#include "cards/ArticleEditor.h"
 
 namespace cards_testing {
 
 class EditorScript : public QObject {
  public:
-  using Act = std::function<void(cards::TForm5&)>;
+  using Act = std::function<void(cards::ArticleEditor&)>;
 
-  EditorScript(cards::TForm5& editor, Act act);
-  EditorScript(cards::TForm5& editor, std::vector<Act> acts);
+  EditorScript(cards::ArticleEditor& editor, Act act);
+  EditorScript(cards::ArticleEditor& editor, std::vector<Act> acts);
   ~EditorScript() override;
 
   bool Shown() const { return showings_ > 0; }
@@ -33,7 +33,7 @@ class EditorScript : public QObject {
  private:
   void RunNextAct();
 
-  cards::TForm5& editor_;
+  cards::ArticleEditor& editor_;
   std::vector<Act> acts_;
   int showings_ = 0;
 };

@@ -12,7 +12,7 @@
 
 #include "tests/support/EditorControls.h"
 #include "cards/StoredLines.h"
-#include "cards/TForm5.h"
+#include "cards/ArticleEditor.h"
 #include "cards/UnstoredArticleMessages.h"
 #include "core/Handbook.h"
 #include "platform/SettingsStore.h"
@@ -25,7 +25,7 @@
 namespace {
 
 using cards::EditorResult;
-using cards::TForm5;
+using cards::ArticleEditor;
 using cards_testing::EditorScript;
 using testing_support::ansi;
 
@@ -40,7 +40,7 @@ class EditorWindowTest : public ::testing::Test {
  protected:
   EditorWindowTest() { environment_.Set("XDG_CONFIG_HOME", dir_.path().string()); }
 
-  EditorResult Run(TForm5& editor, std::function<void(TForm5&)> act) {
+  EditorResult Run(ArticleEditor& editor, std::function<void(ArticleEditor&)> act) {
     EditorScript script(editor, std::move(act));
     const EditorResult result = editor.ShowModal();
     EXPECT_TRUE(script.Shown());
@@ -53,39 +53,39 @@ class EditorWindowTest : public ::testing::Test {
 };
 
 TEST_F(EditorWindowTest, LaysOutTheFieldsInTabOrder) {
-  TForm5 editor(handbook_);
+  ArticleEditor editor(handbook_);
   EXPECT_EQ(editor.windowTitle(), QStringLiteral("Редактор записи"));
   EXPECT_EQ(editor.size(), QSize(463, 340));
   EXPECT_EQ(editor.minimumSize(), editor.maximumSize());
-  EXPECT_EQ(testing_support::LabeledEdit1(editor)->geometry(), QRect(20, 31, 422, 21));
-  EXPECT_EQ(testing_support::LabeledEdit2(editor)->geometry(), QRect(20, 79, 422, 21));
-  EXPECT_EQ(testing_support::Memo1(editor)->geometry(), QRect(20, 134, 422, 153));
-  EXPECT_EQ(testing_support::Label1(editor)->text(), QStringLiteral("Описание"));
-  EXPECT_EQ(testing_support::Button1(editor)->text(), QStringLiteral("Сохранить"));
-  EXPECT_EQ(testing_support::Button2(editor)->text(), QStringLiteral("Выйти"));
-  EXPECT_TRUE(testing_support::Button1(editor)->isDefault());
+  EXPECT_EQ(testing_support::headwordField(editor)->geometry(), QRect(20, 31, 422, 21));
+  EXPECT_EQ(testing_support::originField(editor)->geometry(), QRect(20, 79, 422, 21));
+  EXPECT_EQ(testing_support::descriptionField(editor)->geometry(), QRect(20, 134, 422, 153));
+  EXPECT_EQ(testing_support::descriptionLabel(editor)->text(), QStringLiteral("Описание"));
+  EXPECT_EQ(testing_support::saveButton(editor)->text(), QStringLiteral("Сохранить"));
+  EXPECT_EQ(testing_support::leaveButton(editor)->text(), QStringLiteral("Выйти"));
+  EXPECT_TRUE(testing_support::saveButton(editor)->isDefault());
 
   std::vector<QWidget*> visited;
-  Run(editor, [&](TForm5& shown) {
+  Run(editor, [&](ArticleEditor& shown) {
     for (int i = 0; i < 5; ++i) {
       visited.push_back(shown.focusWidget());
       PressKey(shown.focusWidget(), Qt::Key_Tab);
     }
     shown.reject();
   });
-  const std::vector<QWidget*> expected{testing_support::LabeledEdit1(editor), testing_support::LabeledEdit2(editor), testing_support::Memo1(editor), testing_support::Button1(editor),
-                                       testing_support::Button2(editor)};
+  const std::vector<QWidget*> expected{testing_support::headwordField(editor), testing_support::originField(editor), testing_support::descriptionField(editor), testing_support::saveButton(editor),
+                                       testing_support::leaveButton(editor)};
   EXPECT_EQ(visited, expected);
 }
 
 TEST_F(EditorWindowTest, SaveTurnsDoubleQuotesIntoApostrophesInEveryField) {
-  TForm5 editor(handbook_);
+  ArticleEditor editor(handbook_);
   const EditorResult result = Run(editor, EditorScript::Save("Синдром \"X\"", "лат. \"x\"", "\"Текст\"\nещё"));
   EXPECT_EQ(result, EditorResult::Ok);
   EXPECT_EQ(editor.Headword(), ansi("Синдром 'X'"));
   EXPECT_EQ(editor.Origin(), ansi("лат. 'x'"));
   EXPECT_EQ(editor.Description(), ansi("'Текст'\r\nещё"));
-  EXPECT_EQ(testing_support::LabeledEdit1(editor)->text(), QStringLiteral("Синдром 'X'"));
+  EXPECT_EQ(testing_support::headwordField(editor)->text(), QStringLiteral("Синдром 'X'"));
 }
 
 TEST_F(EditorWindowTest, SaveKeepsTheEditorOpenWithTheTextWhenItCannotBeStored) {
@@ -113,20 +113,20 @@ TEST_F(EditorWindowTest, SaveKeepsTheEditorOpenWithTheTextWhenItCannotBeStored) 
             "«Описание»: U+1F600\nУдалите или замените их и сохраните статью снова."),
        QStringLiteral("😀"), 2},
   };
-  TForm5 editor(handbook_);
+  ArticleEditor editor(handbook_);
   for (const Case& c : cases) {
     testing_support::ScriptedMessageBoxes boxes;
     QStringList kept;
     QString selected;
     QWidget* focused = nullptr;
-    const EditorResult result = Run(editor, [&](TForm5& shown) {
+    const EditorResult result = Run(editor, [&](ArticleEditor& shown) {
       EditorScript::Save(c.headword, c.origin, c.description)(shown);
       EXPECT_TRUE(shown.isVisible()) << c.name;
-      kept = {testing_support::LabeledEdit1(shown)->text(), testing_support::LabeledEdit2(shown)->text(), testing_support::Memo1(shown)->toPlainText()};
+      kept = {testing_support::headwordField(shown)->text(), testing_support::originField(shown)->text(), testing_support::descriptionField(shown)->toPlainText()};
       if (auto* field = qobject_cast<QLineEdit*>(shown.focusWidget())) selected = field->selectedText();
-      if (shown.focusWidget() == testing_support::Memo1(shown)) selected = testing_support::Memo1(shown)->textCursor().selectedText();
+      if (shown.focusWidget() == testing_support::descriptionField(shown)) selected = testing_support::descriptionField(shown)->textCursor().selectedText();
       focused = shown.focusWidget();
-      testing_support::Button2(shown)->click();
+      testing_support::leaveButton(shown)->click();
     });
     EXPECT_EQ(result, EditorResult::Cancel) << c.name;
     EXPECT_EQ(kept, (QStringList{QString::fromUtf8(c.headword), QString::fromUtf8(c.origin),
@@ -138,19 +138,19 @@ TEST_F(EditorWindowTest, SaveKeepsTheEditorOpenWithTheTextWhenItCannotBeStored) 
     if (!c.selected.isEmpty()) {
       EXPECT_EQ(selected, c.selected) << c.name;
     }
-    const QWidget* fields[] = {testing_support::LabeledEdit1(editor), testing_support::LabeledEdit2(editor), testing_support::Memo1(editor)};
+    const QWidget* fields[] = {testing_support::headwordField(editor), testing_support::originField(editor), testing_support::descriptionField(editor)};
     EXPECT_EQ(focused, fields[c.focused]) << c.name;
   }
 }
 
 TEST_F(EditorWindowTest, OnceCorrectedTheSameEditorSaves) {
   testing_support::ScriptedMessageBoxes boxes;
-  TForm5 editor(handbook_);
-  const EditorResult result = Run(editor, [](TForm5& shown) {
+  ArticleEditor editor(handbook_);
+  const EditorResult result = Run(editor, [](ArticleEditor& shown) {
     EditorScript::Save("Термин ✓", "", "описание")(shown);
     ASSERT_TRUE(shown.isVisible());
-    testing_support::LabeledEdit1(shown)->setText(QStringLiteral("Термин"));
-    testing_support::Button1(shown)->click();
+    testing_support::headwordField(shown)->setText(QStringLiteral("Термин"));
+    testing_support::saveButton(shown)->click();
   });
   EXPECT_EQ(result, EditorResult::Ok);
   EXPECT_EQ(boxes.Shown().size(), 1u);
@@ -158,12 +158,12 @@ TEST_F(EditorWindowTest, OnceCorrectedTheSameEditorSaves) {
 }
 
 TEST_F(EditorWindowTest, ExitEscapeAndClosingAllCancel) {
-  const std::vector<std::pair<const char*, std::function<void(TForm5&)>>> ways{
+  const std::vector<std::pair<const char*, std::function<void(ArticleEditor&)>>> ways{
       {"Выйти", EditorScript::PressExit()},
-      {"Esc", [](TForm5& shown) { PressKey(shown.focusWidget(), Qt::Key_Escape); }},
-      {"close button", [](TForm5& shown) { shown.close(); }},
+      {"Esc", [](ArticleEditor& shown) { PressKey(shown.focusWidget(), Qt::Key_Escape); }},
+      {"close button", [](ArticleEditor& shown) { shown.close(); }},
   };
-  TForm5 editor(handbook_);
+  ArticleEditor editor(handbook_);
   for (const auto& [way, act] : ways) {
     editor.SetFields(ansi("Гастрит"), "", ansi("\"а\""));
     EXPECT_EQ(Run(editor, act), EditorResult::Cancel) << way;
@@ -172,45 +172,45 @@ TEST_F(EditorWindowTest, ExitEscapeAndClosingAllCancel) {
 }
 
 TEST_F(EditorWindowTest, EnterInTheDescriptionStartsALineAndInTheHeadwordSaves) {
-  TForm5 editor(handbook_);
+  ArticleEditor editor(handbook_);
   editor.SetFields(ansi("Гастрит"), "", ansi("один"));
-  const EditorResult result = Run(editor, [](TForm5& shown) {
-    testing_support::Memo1(shown)->setFocus();
-    testing_support::Memo1(shown)->moveCursor(QTextCursor::End);
-    PressKey(testing_support::Memo1(shown), Qt::Key_Return);
+  const EditorResult result = Run(editor, [](ArticleEditor& shown) {
+    testing_support::descriptionField(shown)->setFocus();
+    testing_support::descriptionField(shown)->moveCursor(QTextCursor::End);
+    PressKey(testing_support::descriptionField(shown), Qt::Key_Return);
     EXPECT_TRUE(shown.isVisible());
-    testing_support::LabeledEdit1(shown)->setFocus();
-    PressKey(testing_support::LabeledEdit1(shown), Qt::Key_Return);
+    testing_support::headwordField(shown)->setFocus();
+    PressKey(testing_support::headwordField(shown), Qt::Key_Return);
   });
   EXPECT_EQ(result, EditorResult::Ok);
   EXPECT_EQ(editor.Description(), ansi("один\r\n"));
 }
 
 TEST_F(EditorWindowTest, StoredLineBreaksComeBackUnchanged) {
-  TForm5 editor(handbook_);
+  ArticleEditor editor(handbook_);
   editor.SetFields(ansi("Гастрит"), "", ansi("один\r\nдва\r\n\r\nтри"));
-  EXPECT_EQ(testing_support::Memo1(editor)->blockCount(), 4);
+  EXPECT_EQ(testing_support::descriptionField(editor)->blockCount(), 4);
   EXPECT_EQ(editor.Description(), ansi("один\r\nдва\r\n\r\nтри"));
 }
 
 TEST_F(EditorWindowTest, FocusStartsInTheHeadword) {
-  TForm5 editor(handbook_);
-  Run(editor, [](TForm5& shown) {
-    testing_support::Memo1(shown)->setFocus();
+  ArticleEditor editor(handbook_);
+  Run(editor, [](ArticleEditor& shown) {
+    testing_support::descriptionField(shown)->setFocus();
     shown.reject();
   });
   QWidget* focused = nullptr;
-  Run(editor, [&](TForm5& shown) {
+  Run(editor, [&](ArticleEditor& shown) {
     focused = shown.focusWidget();
     shown.reject();
   });
-  EXPECT_EQ(focused, testing_support::LabeledEdit1(editor));
+  EXPECT_EQ(focused, testing_support::headwordField(editor));
 }
 
 TEST_F(EditorWindowTest, PlacementSurvivesARestart) {
   {
-    TForm5 editor(handbook_);
-    Run(editor, [](TForm5& shown) {
+    ArticleEditor editor(handbook_);
+    Run(editor, [](ArticleEditor& shown) {
       shown.move(123, 77);
       shown.reject();
     });
@@ -221,9 +221,9 @@ TEST_F(EditorWindowTest, PlacementSurvivesARestart) {
   EXPECT_LE(line->size(), 80u);
   EXPECT_EQ(line->rfind("Left=123;Top=77;", 0), 0u) << *line;
 
-  TForm5 restarted(handbook_);
+  ArticleEditor restarted(handbook_);
   QPoint shownAt;
-  Run(restarted, [&](TForm5& shown) {
+  Run(restarted, [&](ArticleEditor& shown) {
     shownAt = shown.pos();
     shown.reject();
   });
@@ -237,9 +237,9 @@ TEST_F(EditorWindowTest, DamagedOrUnreachablePlacementCentresTheEditor) {
       platform::SettingsStore settings;
       cards::WriteStoredLines(settings, "Software\\Korvand\\Form5", text);
     }
-    TForm5 editor(handbook_);
+    ArticleEditor editor(handbook_);
     QPoint centre;
-    Run(editor, [&](TForm5& shown) {
+    Run(editor, [&](ArticleEditor& shown) {
       centre = shown.frameGeometry().center();
       shown.reject();
     });
@@ -253,8 +253,8 @@ TEST_F(EditorWindowTest, DamagedOrUnreachablePlacementCentresTheEditor) {
 // editor, as it opens, says which field lost how much.
 TEST_F(EditorWindowTest, APrefilledTextLongerThanItsFieldIsSaidToBeCut) {
   testing_support::ScriptedMessageBoxes boxes;
-  TForm5 editor(handbook_);
-  const auto look = [](TForm5& shown) { shown.reject(); };
+  ArticleEditor editor(handbook_);
+  const auto look = [](ArticleEditor& shown) { shown.reject(); };
   editor.SetFields(std::string(260, 'a'), std::string(2005, 'b'), "d");
   Run(editor, look);
   ASSERT_EQ(boxes.Shown().size(), 1u);
@@ -263,8 +263,8 @@ TEST_F(EditorWindowTest, APrefilledTextLongerThanItsFieldIsSaidToBeCut) {
                  "«Термин» вмещает 250 знаков, отброшено знаков в конце: 10.\n"
                  "«Происхождение» вмещает 2000 знаков, отброшено знаков в конце: 5.\n"
                  "Проверьте текст перед сохранением."));
-  EXPECT_EQ(testing_support::LabeledEdit1(editor)->text().size(), 250);
-  EXPECT_EQ(testing_support::LabeledEdit2(editor)->text().size(), 2000);
+  EXPECT_EQ(testing_support::headwordField(editor)->text().size(), 250);
+  EXPECT_EQ(testing_support::originField(editor)->text().size(), 2000);
 
   // Said once, for the text it was about; texts that fit say nothing.
   Run(editor, look);

@@ -29,7 +29,7 @@ HandbookFixture::HandbookFixture() {
             });
   database_.Open(databaseFile_.string());
   LoadSection(1);
-  editor_ = std::make_unique<cards::TForm5>(handbook_);
+  editor_ = std::make_unique<cards::ArticleEditor>(handbook_);
 }
 
 HandbookFixture::~HandbookFixture() { editor_.reset(); }

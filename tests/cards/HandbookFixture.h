@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "cards/TForm5.h"
+#include "cards/ArticleEditor.h"
 #include "core/Handbook.h"
 #include "store/Database.h"
 #include "store/Query.h"
@@ -51,10 +51,10 @@ class HandbookFixture : public ::testing::Test {
   testing_support::ScriptedMessageBoxes boxes_;
   // The state the main window works on; the names below are the parts the tests use.
   core::Handbook handbook_{dir_.path().string() + "/"};
-  store::Database& database_ = handbook_.IBDatabase1;
+  store::Database& database_ = handbook_.database;
   const store::Query& termList_ = handbook_.TermList();
-  store::SqlExecutor& executor_ = handbook_.IBSQL1;
-  std::unique_ptr<cards::TForm5> editor_;
+  store::SqlExecutor& executor_ = handbook_.statementRunner;
+  std::unique_ptr<cards::ArticleEditor> editor_;
 };
 
 }  // namespace cards_testing

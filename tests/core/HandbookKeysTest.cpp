@@ -51,9 +51,9 @@ class HandbookKeysTest : public ::testing::Test {
 
   // Adds an article the way the editor does; returns its key.
   static std::int32_t AddArticle(core::Handbook& handbook, const std::string& headword) {
-    handbook.IBSQL1.SetSQL(text::Format(store::statements::InsertLocalTerm, {headword, "", "d", 0}));
-    handbook.IBSQL1.ExecQuery();
-    return Number(handbook.IBDatabase1,
+    handbook.statementRunner.SetSQL(text::Format(store::statements::InsertLocalTerm, {headword, "", "d", 0}));
+    handbook.statementRunner.ExecQuery();
+    return Number(handbook.database,
                   "select EUPH_UID from EUPHEMIZMS where EUPHEMIZM = \"" + headword + "\"");
   }
 
@@ -70,12 +70,12 @@ TEST_F(HandbookKeysTest, OpeningAnOldHandbookMovesLocalKeysToTheirRange) {
   MakeOldHandbook();
   core::Handbook handbook(ProgramFolder());
   handbook.OpenDatabase();
-  EXPECT_FALSE(handbook.IBDatabase1.InTransaction()) << "the raise is committed at once";
+  EXPECT_FALSE(handbook.database.InTransaction()) << "the raise is committed at once";
   EXPECT_EQ(GeneratorFromAnotherAttachment(), kLocalKeyBottom - 1);
 
   EXPECT_EQ(AddArticle(handbook, "Colitis"), kLocalKeyBottom);
   // The producer's next term, 251, finds no local article to overwrite.
-  EXPECT_EQ(Number(handbook.IBDatabase1, "select count(*) from EUPHEMIZMS where EUPH_UID = 251"), 0);
+  EXPECT_EQ(Number(handbook.database, "select count(*) from EUPHEMIZMS where EUPH_UID = 251"), 0);
 }
 
 TEST_F(HandbookKeysTest, OpeningAgainNeverLowersTheGenerator) {
@@ -102,8 +102,8 @@ TEST_F(HandbookKeysTest, ADatabaseWithoutTheGeneratorStillOpens) {
   }
   core::Handbook handbook(ProgramFolder());
   ASSERT_NO_THROW(handbook.OpenDatabase());
-  EXPECT_TRUE(handbook.IBDatabase1.IsOpen());
-  EXPECT_EQ(Number(handbook.IBDatabase1,
+  EXPECT_TRUE(handbook.database.IsOpen());
+  EXPECT_EQ(Number(handbook.database,
                    "select count(*) from rdb$generators where rdb$generator_name = \"GEN_EUPH_UID\""),
             0);
 }

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "app/QtMessageBoxes.h"
-#include "cards/TForm4.h"
-#include "cards/TForm5.h"
+#include "cards/CardWindow.h"
+#include "cards/ArticleEditor.h"
 #include "tests/app/MainWindowFixture.h"
 #include "tests/desktop/DesktopSession.h"
 
@@ -55,9 +55,9 @@ class ModalAboveCardsTest : public app_tests::MainWindowTest {
   ~ModalAboveCardsTest() override { platform::InstallMessageBoxes(previous_); }
 
   // Opens the grid's current article in a card and waits until the window manager shows it.
-  cards::TForm4& OpenCard(app::TForm1& form) {
-    form.DBGridEh1DblClick();
-    cards::TForm4* card = form.CurrentCard();
+  cards::CardWindow& OpenCard(app::MainWindow& form) {
+    form.OpenCurrentTerm();
+    cards::CardWindow* card = form.CurrentCard();
     EXPECT_NE(card, nullptr);
     WaitUntilActive(*card);
     return *card;
@@ -102,30 +102,30 @@ class ModalAboveCardsTest : public app_tests::MainWindowTest {
 };
 
 TEST_F(ModalAboveCardsTest, AMessageWithACardOpenIsSeenAndAnsweredFromTheKeyboard) {
-  app::TForm1& form = Start({SectionLine(0, "Общие термины"), app_tests::Term(1, "Анемия", 0)});
+  app::MainWindow& form = Start({SectionLine(0, "Общие термины"), app_tests::Term(1, "Анемия", 0)});
   QApplication::processEvents();
-  cards::TForm4& card = OpenCard(form);
+  cards::CardWindow& card = OpenCard(form);
   ASSERT_TRUE(card.isVisible());
   WaitUntilActive(form);
 
-  JvEdit1()->setText(QStringLiteral("ан"));  // too short: the search says so in a box
+  searchField()->setText(QStringLiteral("ан"));  // too short: the search says so in a box
   bool answered = false;
   WhenModalIsUp(card, [&](QWidget&) {
     answered = true;
     RunCommand("xdotool key Return");
   });
-  form.KorSpeedButton1Click();
+  form.RunSearch();
   EXPECT_TRUE(seenAbove_) << "the box stayed under the card or without the keyboard";
   EXPECT_TRUE(answered);
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(ModalAboveCardsTest, TheEditorOpenedFromACardIsAboveItAndTakesTheTyping) {
-  app::TForm1& form = Start({SectionLine(0, "Общие термины"), app_tests::Term(1, "Анемия", 0)});
-  cards::TForm5 editor(handbook_);
+  app::MainWindow& form = Start({SectionLine(0, "Общие термины"), app_tests::Term(1, "Анемия", 0)});
+  cards::ArticleEditor editor(handbook_);
   form.SetEditor(&editor);
   QApplication::processEvents();
-  cards::TForm4& card = OpenCard(form);
+  cards::CardWindow& card = OpenCard(form);
 
   QString typed;
   WhenModalIsUp(card, [&](QWidget& modal) {
@@ -145,7 +145,7 @@ TEST_F(ModalAboveCardsTest, TheEditorOpenedFromACardIsAboveItAndTakesTheTyping) 
     answer->start();
     RunCommand("xdotool key Escape");
   });
-  card.Action5Execute();  // the card's own "Редактировать статью"
+  card.EditArticle();  // the card's own "Редактировать статью"
   EXPECT_TRUE(seenAbove_) << "the editor stayed under the card or without the keyboard";
   EXPECT_TRUE(typed.endsWith(QStringLiteral("xyz"))) << typed.toStdString();
   EXPECT_FALSE(editor.isVisible());

@@ -11,9 +11,9 @@
 #include <functional>
 #include <string>
 
-#include "app/TForm3.h"
-#include "cards/TForm4.h"
-#include "cards/TForm5.h"
+#include "app/AboutWindow.h"
+#include "cards/CardWindow.h"
+#include "cards/ArticleEditor.h"
 #include "tests/app/MainWindowFixture.h"
 #include "tests/desktop/DesktopSession.h"
 
@@ -59,11 +59,11 @@ void WhenModalIsFramed(std::function<void(QWidget&)> act) {
 class ScreenFitTest : public app_tests::MainWindowTest {};
 
 TEST_F(ScreenFitTest, TheMainWindowIsAsDesignedWhereItFitsAndOnTheScreenWhereItDoesNot) {
-  app::TForm1& form = Start({SectionLine(0, "Общие термины"), app_tests::Term(1, "Анемия", 0)});
+  app::MainWindow& form = Start({SectionLine(0, "Общие термины"), app_tests::Term(1, "Анемия", 0)});
   ASSERT_TRUE(WaitUntilFramed(form));
   const QRect frame = form.frameGeometry();
   const QSize frameExtra = frame.size() - form.size();
-  const QSize designed(app::TForm1::kClientWidth, app::TForm1::kClientHeight);
+  const QSize designed(app::MainWindow::kClientWidth, app::MainWindow::kClientHeight);
   const bool designedFits = (designed + frameExtra).width() <= Available().width() &&
                             (designed + frameExtra).height() <= Available().height();
   SCOPED_TRACE("screen " + desktop_testing::ScreenSize() + " at " + std::to_string(qApp->devicePixelRatio()));
@@ -79,30 +79,30 @@ TEST_F(ScreenFitTest, TheMainWindowIsAsDesignedWhereItFitsAndOnTheScreenWhereItD
     EXPECT_LE(form.width(), designed.width());
     EXPECT_LT(form.height(), designed.height());
     // The term list gives up the room; the banner and the column keep their sizes.
-    EXPECT_EQ(Image1()->height(), app::TForm1::kBannerHeight);
-    const QRect grid(DBGridEh1()->mapToGlobal(QPoint(0, 0)), DBGridEh1()->size());
+    EXPECT_EQ(banner()->height(), app::MainWindow::kBannerHeight);
+    const QRect grid(termGrid()->mapToGlobal(QPoint(0, 0)), termGrid()->size());
     EXPECT_TRUE(Available().contains(grid)) << "the grid's last rows are on the screen";
     EXPECT_GT(grid.height(), 100);
   }
 }
 
 TEST_F(ScreenFitTest, CardsTheEditorAndTheAboutWindowStartOnTheScreen) {
-  app::TForm1& form = Start({SectionLine(0, "Общие термины"), app_tests::Term(1, "Анемия", 0)});
+  app::MainWindow& form = Start({SectionLine(0, "Общие термины"), app_tests::Term(1, "Анемия", 0)});
   ASSERT_TRUE(WaitUntilFramed(form));
-  form.DBGridEh1DblClick();
-  cards::TForm4* card = form.CurrentCard();
+  form.OpenCurrentTerm();
+  cards::CardWindow* card = form.CurrentCard();
   ASSERT_NE(card, nullptr);
   ASSERT_TRUE(WaitUntilFramed(*card));
   EXPECT_TRUE(Available().contains(card->frameGeometry())) << "card";
 
   QRect editorFrame;
-  cards::TForm5 editor(handbook_);
+  cards::ArticleEditor editor(handbook_);
   WhenModalIsFramed([&](QWidget& shown) { editorFrame = shown.frameGeometry(); });
   editor.ShowModal();
   EXPECT_TRUE(Available().contains(editorFrame)) << "editor";
 
   QRect aboutFrame;
-  app::TForm3 about;
+  app::AboutWindow about;
   WhenModalIsFramed([&](QWidget& shown) { aboutFrame = shown.frameGeometry(); });
   about.ShowModal();
   EXPECT_TRUE(Available().contains(aboutFrame)) << "about";
@@ -113,7 +113,7 @@ TEST_F(ScreenFitTest, CardsTheEditorAndTheAboutWindowStartOnTheScreen) {
 TEST_F(ScreenFitTest, TheEditorStandsWhereItWasLeftAfterEveryRestart) {
   const QPoint left = Available().topLeft() + QPoint(137, 91);
   {
-    cards::TForm5 editor(handbook_);
+    cards::ArticleEditor editor(handbook_);
     WhenModalIsFramed([&](QWidget& shown) {
       shown.move(left);
       for (int i = 0; i < 100 && shown.frameGeometry().topLeft() != left; ++i) Pause(20);
@@ -122,7 +122,7 @@ TEST_F(ScreenFitTest, TheEditorStandsWhereItWasLeftAfterEveryRestart) {
     ASSERT_EQ(editor.frameGeometry().topLeft(), left) << "the window manager put it elsewhere";
   }
   for (int start = 1; start <= 10; ++start) {
-    cards::TForm5 editor(handbook_);
+    cards::ArticleEditor editor(handbook_);
     QRect frame, inner;
     WhenModalIsFramed([&](QWidget& shown) {
       frame = shown.frameGeometry();

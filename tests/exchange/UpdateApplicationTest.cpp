@@ -39,13 +39,13 @@ class UpdateApplicationTest : public ::testing::Test {
         dir_, {SectionLine(0, "Общие"), SectionLine(1, "  Хирургия "), SectionLine(2, "терапия"),
                TermLine(10, "Старый", "старое", "было", 2, "+"), TermLine(11, "Бета", "", "x", 1),
                TermLine(12, "Альфа", "", "y", 1)});
-    handbook_.IBDatabase1.Open(file_.string());
+    handbook_.database.Open(file_.string());
     // As the window lists it: a commit closes this list.
     handbook_.ListCategory(1);
   }
 
   exchange::UpdateTarget Target() {
-    return {handbook_.IBDatabase1, handbook_.IBQuery1};
+    return {handbook_.database, handbook_.generalQuery};
   }
 
   // Each progress report is kept as "applied/all".
@@ -69,7 +69,7 @@ class UpdateApplicationTest : public ::testing::Test {
 
   // The first column of the first row, through the handbook's own transaction or through another
   // attachment, which sees committed work only.
-  std::string Seen(const std::string& sql) { return FirstValue(handbook_.IBDatabase1, sql); }
+  std::string Seen(const std::string& sql) { return FirstValue(handbook_.database, sql); }
   std::string Committed(const std::string& sql) {
     store::Database other;
     other.Open(file_.string());
@@ -237,10 +237,10 @@ TEST_F(UpdateApplicationTest, ARejectedStatementIsReportedWithItsValuesInPlaceAn
 // overwrites it nor clears its mark, whether it is stored there yet or not. The rest is applied and
 // the update completes.
 TEST_F(UpdateApplicationTest, ATermWithAReadersKeyIsSkippedAndReportedAndTheRestApplied) {
-  handbook_.IBSQL1.SetSQL(ansi("insert into EUPHEMIZMS (EUPH_UID, EUPHEMIZM, DESCRIPTION, SECTION_UID, CHANGED) "
+  handbook_.statementRunner.SetSQL(ansi("insert into EUPHEMIZMS (EUPH_UID, EUPHEMIZM, DESCRIPTION, SECTION_UID, CHANGED) "
                                "values (1000000003, 'Мой', 'свой', 1, '*')"));
-  handbook_.IBSQL1.ExecQuery();
-  handbook_.IBDatabase1.CommitRetaining();
+  handbook_.statementRunner.ExecQuery();
+  handbook_.database.CommitRetaining();
   exchange_test::UpdateDocumentBuilder b;
   b.categories = {{"1", ansi("Хирургия")}};
   b.terms = {{"1000000003", "1", ansi("Чужой"), "", "x"},
@@ -336,8 +336,8 @@ TEST_F(UpdateApplicationTest, InvalidDataAmongTheCategoriesCommitsNothing) {
 // Not even the message is shown, nor is work pending in the transaction committed; the person is
 // told the data was invalid, so the caller keeps the date of the last update.
 TEST_F(UpdateApplicationTest, ADigestMismatchAppliesNothing) {
-  handbook_.IBSQL1.SetSQL(ansi("update EUPHEMIZMS set EUPHEMIZM = 'Ждущий' where EUPH_UID = 12"));
-  handbook_.IBSQL1.ExecQuery();
+  handbook_.statementRunner.SetSQL(ansi("update EUPHEMIZMS set EUPHEMIZM = 'Ждущий' where EUPH_UID = 12"));
+  handbook_.statementRunner.ExecQuery();
   exchange_test::UpdateDocumentBuilder b;
   b.info = "Hello";
   b.categories = {{"7", "Seventh"}};

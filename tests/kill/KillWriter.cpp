@@ -15,7 +15,7 @@
 
 #include "browse/DeleteTerm.h"
 #include "cards/ArticleEditing.h"
-#include "cards/TForm5.h"
+#include "cards/ArticleEditor.h"
 #include "core/Handbook.h"
 #include "exchange/ChangedTerms.h"
 #include "exchange/UpdateApplication.h"
@@ -66,7 +66,7 @@ struct LocalArticle {
 class Writer {
  public:
   Writer(const std::string& file, unsigned seed) : random_(seed), handbook_("/nonexistent/"), editor_(handbook_) {
-    handbook_.IBDatabase1.Open(file);
+    handbook_.database.Open(file);
     handbook_.ListCategory(kSection);
     platform::InstallMessageBoxes(&boxes_);
   }
@@ -99,7 +99,7 @@ class Writer {
         editor_, cards_testing::EditorScript::Save(texts.headword.c_str(), texts.origin.c_str(), texts.description.c_str()));
     cards::AddArticle(editor_);
     Say("done\n");
-    store::Query query(handbook_.IBDatabase1);
+    store::Query query(handbook_.database);
     query.SetSQL("select EUPH_UID from EUPHEMIZMS where EUPHEMIZM = '" + texts.headword + "'");
     query.Open();
     local_[n] = {std::stoi(std::string(query.Text(0, 0))), 0, "*"};
@@ -144,7 +144,7 @@ class Writer {
     ArticleStates intended;
     for (const auto& [n, article] : local_) intended[Key(n)] = "gone";
     Say(kill_trials::BeginLine("settle", intended));
-    exchange::SettleSentChanges(handbook_.IBQuery1, handbook_.IBDatabase1);
+    exchange::SettleSentChanges(handbook_.generalQuery, handbook_.database);
     Say("done\n");
     local_.clear();
   }
@@ -165,7 +165,7 @@ class Writer {
     const std::string signedDocument = document.Signed();
     Say(kill_trials::BeginLine("update", intended));
     const auto applied = exchange::ApplyUpdateDocument(
-        {handbook_.IBDatabase1, handbook_.IBQuery1},
+        {handbook_.database, handbook_.generalQuery},
         exchange::ReadUpdateDocument(signedDocument));
     if (applied.outcome != exchange::UpdateOutcome::Complete) std::_Exit(7);
     Say("done\n");
@@ -173,7 +173,7 @@ class Writer {
 
   std::mt19937 random_;
   core::Handbook handbook_;
-  cards::TForm5 editor_;
+  cards::ArticleEditor editor_;
   AgreeingBoxes boxes_;
   std::map<int, LocalArticle> local_;
   int nextArticle_ = 1;

@@ -50,7 +50,7 @@ class ReaderProgram {
     bool operator==(const Term&) const = default;
   };
   std::vector<Term> Terms() {
-    store::Query query(handbook.IBDatabase1);
+    store::Query query(handbook.database);
     query.SetSQL("select * from EUPHEMIZMS order by EUPH_UID");
     query.Open();
     std::vector<Term> terms;
@@ -100,10 +100,10 @@ TEST_F(ReaderExchangeTest, AnEditSentByOneReaderReachesAnotherOnceTheEditorAccep
   // one, and sends both.
   environment_.Set("KORVAND_PRODUCER_URL", server_.BaseUrl());
   ReaderProgram first;
-  first.handbook.IBSQL1.SetSQL("update EUPHEMIZMS set DESCRIPTION = ?, CHANGED = \"+\" where EUPH_UID = 2");
-  first.handbook.IBSQL1.ExecQuery({ansi("Воспаление бронхов.\r\nЧасто после простуды.")});
-  first.handbook.IBSQL1.SetSQL(std::string(store::statements::InsertLocalTermBound));
-  first.handbook.IBSQL1.ExecQuery({ansi("Трахеит"), ansi("греч. tracheia"), ansi("Воспаление трахеи <острое>."), "3"});
+  first.handbook.statementRunner.SetSQL("update EUPHEMIZMS set DESCRIPTION = ?, CHANGED = \"+\" where EUPH_UID = 2");
+  first.handbook.statementRunner.ExecQuery({ansi("Воспаление бронхов.\r\nЧасто после простуды.")});
+  first.handbook.statementRunner.SetSQL(std::string(store::statements::InsertLocalTermBound));
+  first.handbook.statementRunner.ExecQuery({ansi("Трахеит"), ansi("греч. tracheia"), ansi("Воспаление трахеи <острое>."), "3"});
   boxes_.WillAnswer(MessageAnswer::Yes);
   first.exchange.SendChanges();
   ASSERT_EQ(boxes_.Shown().size(), 2u);
@@ -127,13 +127,13 @@ TEST_F(ReaderExchangeTest, AnEditSentByOneReaderReachesAnotherOnceTheEditorAccep
   platform::SettingsStore().WriteText(platform::kHandbookSection, "ProducerBaseUrl", server_.BaseUrl() + "/");
   ASSERT_EQ(platform::ProducerBaseUrl(), server_.BaseUrl());
   ReaderProgram second;
-  second.handbook.FLastUpdate = platform::Now() - 1;
+  second.handbook.lastUpdate = platform::Now() - 1;
   boxes_.Clear();
   boxes_.WillAnswer(MessageAnswer::Yes);  // download
   boxes_.WillAnswer(MessageAnswer::Yes);  // the report
   second.exchange.QueryUpdateCount();
 
-  const std::string countTarget = exchange::UpdateCountPath(second.handbook.FLastUpdate);
+  const std::string countTarget = exchange::UpdateCountPath(second.handbook.lastUpdate);
   httplib::Client client = server_.Client();
   const auto count = client.Get(countTarget);
   ASSERT_TRUE(count);
@@ -148,7 +148,7 @@ TEST_F(ReaderExchangeTest, AnEditSentByOneReaderReachesAnotherOnceTheEditorAccep
                                 {7, ansi("Астма"), ansi("Приступы удушья."), 3, ""},
                                 {8, ansi("Трахеит"), ansi("Воспаление трахеи <острое>."), 3, ""},
                             }));
-  EXPECT_GT(exchange::ReadLastUpdate(platform::SettingsStore()), second.handbook.FLastUpdate);
+  EXPECT_GT(exchange::ReadLastUpdate(platform::SettingsStore()), second.handbook.lastUpdate);
 
   // The digest the program checked matches one recomputed over the copy it kept, and that copy is
   // what the server sends for the same date again.
@@ -156,11 +156,11 @@ TEST_F(ReaderExchangeTest, AnEditSentByOneReaderReachesAnotherOnceTheEditorAccep
   std::ostringstream kept;
   kept << copy.rdbuf();
   EXPECT_TRUE(exchange::SplitUpdateDigest(kept.str()).Verified());
-  EXPECT_EQ(exchange::UnpackUpdateBody(Download(exchange::UpdateDownloadPath(second.handbook.FLastUpdate))), kept.str());
+  EXPECT_EQ(exchange::UnpackUpdateBody(Download(exchange::UpdateDownloadPath(second.handbook.lastUpdate))), kept.str());
 
   // After its download the second reader's client accepts gzip: its upload still reads "OK".
-  second.handbook.IBSQL1.SetSQL("update EUPHEMIZMS set EUPHEMIZM = ?, CHANGED = \"+\" where EUPH_UID = 7");
-  second.handbook.IBSQL1.ExecQuery({ansi("Астма бронхиальная")});
+  second.handbook.statementRunner.SetSQL("update EUPHEMIZMS set EUPHEMIZM = ?, CHANGED = \"+\" where EUPH_UID = 7");
+  second.handbook.statementRunner.ExecQuery({ansi("Астма бронхиальная")});
   boxes_.Clear();
   boxes_.WillAnswer(MessageAnswer::Yes);
   second.exchange.SendChanges();

@@ -7,22 +7,22 @@
 
 #include <gtest/gtest.h>
 
-#include "cards/TForm5.h"
+#include "cards/ArticleEditor.h"
 
 namespace testing_support {
 
 template <class T>
-T* EditorControl(const cards::TForm5& editor, const char* name) {
+T* EditorControl(const cards::ArticleEditor& editor, const char* name) {
   T* control = editor.findChild<T*>(QString::fromLatin1(name));
   EXPECT_NE(control, nullptr) << name;
   return control;
 }
 
-inline QLineEdit* LabeledEdit1(const cards::TForm5& editor) { return EditorControl<QLineEdit>(editor, "LabeledEdit1"); }
-inline QLineEdit* LabeledEdit2(const cards::TForm5& editor) { return EditorControl<QLineEdit>(editor, "LabeledEdit2"); }
-inline QLabel* Label1(const cards::TForm5& editor) { return EditorControl<QLabel>(editor, "Label1"); }
-inline QPlainTextEdit* Memo1(const cards::TForm5& editor) { return EditorControl<QPlainTextEdit>(editor, "Memo1"); }
-inline QPushButton* Button1(const cards::TForm5& editor) { return EditorControl<QPushButton>(editor, "Button1"); }
-inline QPushButton* Button2(const cards::TForm5& editor) { return EditorControl<QPushButton>(editor, "Button2"); }
+inline QLineEdit* headwordField(const cards::ArticleEditor& editor) { return EditorControl<QLineEdit>(editor, "LabeledEdit1"); }
+inline QLineEdit* originField(const cards::ArticleEditor& editor) { return EditorControl<QLineEdit>(editor, "LabeledEdit2"); }
+inline QLabel* descriptionLabel(const cards::ArticleEditor& editor) { return EditorControl<QLabel>(editor, "Label1"); }
+inline QPlainTextEdit* descriptionField(const cards::ArticleEditor& editor) { return EditorControl<QPlainTextEdit>(editor, "Memo1"); }
+inline QPushButton* saveButton(const cards::ArticleEditor& editor) { return EditorControl<QPushButton>(editor, "Button1"); }
+inline QPushButton* leaveButton(const cards::ArticleEditor& editor) { return EditorControl<QPushButton>(editor, "Button2"); }
 
 }  // namespace testing_support

@@ -10,24 +10,24 @@ class QPushButton;
 
 namespace app {
 
-class TForm3 : public QDialog {
+class AboutWindow : public QDialog {
   Q_OBJECT
 
  public:
   static constexpr int kClientWidth = 440;
   static constexpr int kClientHeight = 317;
 
-  explicit TForm3(QWidget* parent = nullptr);
+  explicit AboutWindow(QWidget* parent = nullptr);
 
   // Modal; "OK" or Esc close it.
   void ShowModal();
 
   // Fills the operating system and memory texts; runs every time the window is shown.
-  void FormShow();
+  void ShowSystemInformation();
   // Both web-address labels: the product page in the browser.
-  void Label7Click();
+  void OpenProductPage();
   // The support address: a new message in the mail program.
-  void Label9Click();
+  void WriteToSupport();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -36,24 +36,24 @@ class TForm3 : public QDialog {
  private:
   void BuildLayout();
 
-  QFrame* MainPanel;
-  QFrame* pnlImage;
-  QLabel* imgStarfield;
-  QLabel* lblJvHotLink2;
-  QLabel* Label1;
-  QLabel* Label3;
-  QLabel* Label4;
-  QLabel* Label5;
-  QLabel* Label6;
-  QLabel* Label7;
-  QLabel* Label8;
-  QLabel* Label9;
-  QLabel* lblWindowsVersion;
-  QLabel* lblMemory;
-  QFrame* Bevel1;
-  QFrame* Bevel2;
-  QFrame* Bevel3;
-  QPushButton* btnOK;
+  QFrame* mainPanel_;
+  QFrame* picturePanel_;
+  QLabel* starfield_;
+  QLabel* siteLinkOnPicture_;
+  QLabel* systemHeading_;
+  QLabel* siteHeading_;
+  QLabel* titleShadow_;
+  QLabel* title_;
+  QLabel* memoryCaption_;
+  QLabel* siteLink_;
+  QLabel* mailHeading_;
+  QLabel* mailLink_;
+  QLabel* systemText_;
+  QLabel* memoryText_;
+  QFrame* siteRule_;
+  QFrame* buttonRule_;
+  QFrame* mailRule_;
+  QPushButton* okButton_;
 };
 
 }  // namespace app

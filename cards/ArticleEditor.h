@@ -23,7 +23,7 @@ namespace cards {
 
 enum class EditorResult { Ok = 1, Cancel = 2 };
 
-class TForm5 : public QDialog {
+class ArticleEditor : public QDialog {
   Q_OBJECT
 
  public:
@@ -31,8 +31,8 @@ class TForm5 : public QDialog {
   static constexpr int kClientHeight = 340;
 
   // Adding and editing write to `handbook`'s database.
-  explicit TForm5(core::Handbook& handbook, QWidget* parent = nullptr);
-  ~TForm5() override;
+  explicit ArticleEditor(core::Handbook& handbook, QWidget* parent = nullptr);
+  ~ArticleEditor() override;
 
   core::Handbook& Handbook() const { return handbook_; }
 
@@ -51,7 +51,7 @@ class TForm5 : public QDialog {
   // Closes with Ok only when the handbook can store the fields as typed: a headword and a
   // description that are not blank, and no character outside Windows-1251. Otherwise it says
   // why and the editor stays open with the text.
-  void Button1Click();
+  void CleanAndSave();
 
   // Showing reads the stored placement first (see ReadPlacement).
   void setVisible(bool visible) override;
@@ -65,7 +65,7 @@ class TForm5 : public QDialog {
   void done(int result) override;
 
  private:
-  void FormShow();
+  void NoteShownFields();
   bool FieldsCanBeStored();
   void SelectFirstUnkeepableCharacter();
   void ReadPlacement();
@@ -76,12 +76,12 @@ class TForm5 : public QDialog {
   std::vector<CutField> cutFields_;
   QStringList shownFields_;  // the fields as the editor was shown with them
 
-  QLineEdit* LabeledEdit1;   // "Термин"
-  QLineEdit* LabeledEdit2;   // "Происхождение"
-  QLabel* Label1;            // "Описание"
-  QPlainTextEdit* Memo1;     // the description
-  QPushButton* Button1;      // "Сохранить"
-  QPushButton* Button2;      // "Выйти"
+  QLineEdit* headwordField_;   // "Термин"
+  QLineEdit* originField_;   // "Происхождение"
+  QLabel* descriptionLabel_;            // "Описание"
+  QPlainTextEdit* descriptionField_;     // the description
+  QPushButton* saveButton_;      // "Сохранить"
+  QPushButton* leaveButton_;      // "Выйти"
 
 };
 

@@ -1,4 +1,4 @@
-#include "app/TForm14.h"
+#include "app/SplashWindow.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -8,7 +8,7 @@
 
 namespace app {
 
-TForm14::TForm14(QWidget* parent)
+SplashWindow::SplashWindow(QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
   setAttribute(Qt::WA_DeleteOnClose);
   setFixedSize(kWidth, kHeight);

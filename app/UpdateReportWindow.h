@@ -12,14 +12,14 @@ class QPushButton;
 
 namespace app {
 
-class TForm2 : public QDialog {
+class UpdateReportWindow : public QDialog {
   Q_OBJECT
 
  public:
   static constexpr int kClientWidth = 419;
   static constexpr int kClientHeight = 332;
 
-  explicit TForm2(QWidget* parent = nullptr);
+  explicit UpdateReportWindow(QWidget* parent = nullptr);
 
   // Titles in the order given (Windows-1251); the list is not sorted.
   void AddTitles(const std::vector<std::string>& titles);
@@ -28,8 +28,8 @@ class TForm2 : public QDialog {
   void ShowModal();
 
  private:
-  QListWidget* ListBox1;
-  QPushButton* Button1;  // "OK"
+  QListWidget* titleList_;
+  QPushButton* okButton_;  // "OK"
 };
 
 }  // namespace app

@@ -41,17 +41,17 @@ class ReaderData;
 }
 namespace cards {
 class ArticleDesk;
-class TForm4;
-class TForm5;
+class CardWindow;
+class ArticleEditor;
 }  // namespace cards
 
 namespace app {
 
 class KeyPreview;
-class TForm2;
-class TForm3;
+class UpdateReportWindow;
+class AboutWindow;
 
-class TForm1 : public QWidget {
+class MainWindow : public QWidget {
   Q_OBJECT
 
  public:
@@ -65,17 +65,17 @@ class TForm1 : public QWidget {
   // was never shown.
   static constexpr int kIndexStartMs = 1000;
 
-  // `splash` closes on the first tick of Timer1, which may come while a start-up error is shown.
-  explicit TForm1(core::Handbook& handbook, QWidget* splash = nullptr);
-  ~TForm1() override;
+  // `splash` closes on the first tick of firstTick_, which may come while a start-up error is shown.
+  explicit MainWindow(core::Handbook& handbook, QWidget* splash = nullptr);
+  ~MainWindow() override;
 
   core::Handbook& Handbook() const { return handbook_; }
   // The article editor, created hidden at start-up after this window.
-  void SetEditor(cards::TForm5* editor) { Form5 = editor; }
+  void SetEditor(cards::ArticleEditor* editor) { editor_ = editor; }
   // The update report, created hidden at start-up after the editor.
-  void SetReport(TForm2* report) { Form2 = report; }
+  void SetReport(UpdateReportWindow* report) { reportWindow_ = report; }
   // The about window, created hidden at start-up after this window; enables its command.
-  void SetAbout(TForm3* about);
+  void SetAbout(AboutWindow* about);
   // For the producer's editors (--editor-tools): the hidden tools bar shown in its place in the
   // column, each item with a tool tip saying what it does.
   void ShowEditorTools();
@@ -90,7 +90,7 @@ class TForm1 : public QWidget {
   // Lists the terms of a category in the grid and names it in the list header.
   void LoadSection(std::int32_t section);
   // The card the next opening reuses, if it is open.
-  cards::TForm4* CurrentCard() const;
+  cards::CardWindow* CurrentCard() const;
   // The scheduled look for updates from the producer (the hook's, when one is set); while a modal
   // window of the program is open or a transfer runs it waits, and runs once they are gone.
   void CheckForUpdates();
@@ -102,50 +102,50 @@ class TForm1 : public QWidget {
   void DownloadUpdate();
 
   // A category item: its terms into the grid.
-  void JvXPBarCathegoryItemClick(int index);
+  void ChooseCategory(int index);
   // Double click in the grid: the current article in a card.
-  void DBGridEh1DblClick();
+  void OpenCurrentTerm();
   // Ctrl+Delete in the grid: the current article deleted after a confirmation.
-  void DBGridEh1CtrlDelete();
+  void DeleteCurrentTerm();
   // The banner: the producer's site.
-  void Image1Click();
+  void BannerClicked();
   // "Показать сведения о программе".
-  void JvXPBar1Items3Click();
+  void ShowAbout();
   // "Другие программные продукты": the local page beside the program.
-  void JvXPBar1Items4Click();
+  void OpenOtherProducts();
   // "Выход": closing this window ends the program.
-  void JvXPBar1Items7Click();
+  void Quit();
   // "Добавить статью": a new article through the editor.
-  void Action1Execute();
+  void AddArticle();
   // "Редактировать статью": the grid's current article through the editor.
-  void Action2Execute();
+  void EditArticle();
   // "Послать изменения производителю": the changed articles to the producer.
-  void Action4Execute();
+  void SendChanges();
   // Item 0 of the hidden tools bar: the clipboard's term line into the pending fields, its
   // headword searched; when nothing is found the add editor opens pre-filled.
-  void JvXPBarActionItems0Click();
+  void LookUpClipboardLine();
   // Item 1: the pending origin stored into the current article, then the editor on it.
-  void JvXPBarActionItems1Click();
+  void StorePendingOrigin();
   // Item 2: the term file sifted by whole term lines (headword, origin, description).
-  void JvXPBarActionItems2Click();
+  void SiftTermLines();
   // Item 3 of the hidden tools bar: the update count asked at once.
-  void JvXPBarActionItems3Click();
+  void CheckUpdatesNow();
   // Item 4: the term file sifted by headwords (cut at the first comma or parenthesis).
-  void JvXPBarActionItems4Click();
+  void SiftHeadwords();
   // "Корванд в интернете": the producer's site in the browser.
-  void Action5Execute();
+  void OpenProducerSite();
   // "Форум Корванда": the producer's forum in the browser.
-  void Action6Execute();
+  void OpenForum();
   // First tick, three seconds after start: the splash goes, then the first update check.
-  void Timer1Timer();
+  void FirstTick();
   // Every hour: the update check.
-  void Timer2Timer();
+  void HourlyCheck();
   // The search button: the typed text looked for in every category.
-  void KorSpeedButton1Click();
+  void RunSearch();
   // The result list rebuilt after a search; one hit opens at once, none says so.
-  void IBQuery3AfterOpen();
+  void FillSearchResults();
   // A result entry: its article in a card, its category in the grid.
-  void JvListBox1DblClick();
+  void OpenSearchResult();
   // The suggestions for what the search field holds now (none until the index is ready).
   void ShowSuggestions();
   // A suggestion chosen: the grid to its category and term, its card opened, as a result entry.
@@ -154,7 +154,7 @@ class TForm1 : public QWidget {
   bool MoveListToTerm(std::int32_t key, std::int32_t section);
   browse::SuggestionPopup& Suggestions() const { return *suggestions_; }
   // The search bar opening puts the focus into the field.
-  void JvXPBarSearchCollapsedChange(bool collapsing);
+  void SearchBarToggled(bool collapsing);
   // An entry of the history or the favourites: the article opened as a search hit is, or a word
   // that it is gone.
   void OpenReaderEntry(std::int32_t key);
@@ -163,7 +163,7 @@ class TForm1 : public QWidget {
   browse::ReaderBars& ReaderBars() const { return *readerBars_; }
 
   // Sees every key press before the focused control once key preview is on; true consumes it.
-  bool FormKeyDown(int key, Qt::KeyboardModifiers shift);
+  bool PreviewKey(int key, Qt::KeyboardModifiers shift);
 
  signals:
   void Closed();
@@ -180,47 +180,47 @@ class TForm1 : public QWidget {
   QWidget* BuildListArea();
   void BuildActions();
   void NameControls();
-  void FormCreate();
+  void OpenHandbook();
   void StartSearchIndex();
   // The first hit current and selected, and the count where a screen reader finds it.
   void AnnounceSearchHits(int hits);
 
   core::Handbook& handbook_;
   QPointer<QWidget> splash_;
-  cards::TForm5* Form5 = nullptr;
-  TForm2* Form2 = nullptr;
-  TForm3* Form3 = nullptr;
+  cards::ArticleEditor* editor_ = nullptr;
+  UpdateReportWindow* reportWindow_ = nullptr;
+  AboutWindow* aboutWindow_ = nullptr;
 
-  QTimer* Timer1;
-  QTimer* Timer2;
+  QTimer* firstTick_;
+  QTimer* hourlyCheck_;
   QTimer* checkWaiting_;
   QTimer* indexStart_;
-  QAction* Action1;
-  QAction* Action2;
-  QAction* Action4;
-  QAction* Action5;
-  QAction* Action6;
-  QMenu* TBXPopupMenu1;
-  widgets::ImageList* PngImageList1;
+  QAction* addArticleAction_;
+  QAction* editArticleAction_;
+  QAction* sendChangesAction_;
+  QAction* producerSiteAction_;
+  QAction* forumAction_;
+  QMenu* gridMenu_;
+  widgets::ImageList* searchButtonImages_;
 
-  QLabel* Image1;
+  QLabel* banner_;
   QPixmap barIcon_;
-  widgets::CollapsibleBar* JvXPBarCathegory;
-  widgets::CollapsibleBar* JvXPBarSearch;
-  widgets::CollapsibleBar* JvXPBar1;
-  widgets::CollapsibleBar* JvXPBarAction;
-  widgets::CollapsibleBar* JvXPBar2;
-  QListWidget* JvListBox1;
-  QLineEdit* JvEdit1;
-  widgets::KorSpeedButton* KorSpeedButton1;
-  browse::AlphabetStrip* Edit1;
-  browse::TermGrid* DBGridEh1;
+  widgets::CollapsibleBar* categoryBar_;
+  widgets::CollapsibleBar* searchBar_;
+  widgets::CollapsibleBar* actionsBar_;
+  widgets::CollapsibleBar* toolsBar_;
+  widgets::CollapsibleBar* listBar_;
+  QListWidget* searchResults_;
+  QLineEdit* searchField_;
+  widgets::KorSpeedButton* searchButton_;
+  browse::AlphabetStrip* alphabetStrip_;
+  browse::TermGrid* termGrid_;
   browse::SuggestionPopup* suggestions_;
   widgets::ScreenReaderNews* searchNews_ = nullptr;  // made at the first search
 
   // Before the cards, which write to it, and after the bars, which show it.
   // The banner, drawn on a thread of its own while the window is built.
-  std::future<QImage> banner_;
+  std::future<QImage> bannerDrawing_;
   std::unique_ptr<desk::ReaderData> reader_;
   std::unique_ptr<browse::ReaderBars> readerBars_;
   std::unique_ptr<app::KeyPreview> keyPreview_;

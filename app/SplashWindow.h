@@ -5,14 +5,14 @@
 
 namespace app {
 
-class TForm14 : public QWidget {
+class SplashWindow : public QWidget {
   Q_OBJECT
 
  public:
   static constexpr int kWidth = 402;
   static constexpr int kHeight = 294;
 
-  explicit TForm14(QWidget* parent = nullptr);
+  explicit SplashWindow(QWidget* parent = nullptr);
 };
 
 }  // namespace app

@@ -2,17 +2,17 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-#include "cards/TForm5.h"
+#include "cards/ArticleEditor.h"
 #include "platform/MessageBoxes.h"
 #include "platform/QtText.h"
 
 namespace cards {
 
-bool TForm5::FieldsChanged() const {
-  return shownFields_ != QStringList{LabeledEdit1->text(), LabeledEdit2->text(), Memo1->toPlainText()};
+bool ArticleEditor::FieldsChanged() const {
+  return shownFields_ != QStringList{headwordField_->text(), originField_->text(), descriptionField_->toPlainText()};
 }
 
-void TForm5::reject() {
+void ArticleEditor::reject() {
   if (!isVisible() || !FieldsChanged()) {
     QDialog::reject();
     return;
@@ -22,7 +22,7 @@ void TForm5::reject() {
                             platform::FromQString(windowTitle()), platform::MessageButtons::YesNoCancel,
                             platform::MessageIcon::Question);
   if (answer == platform::MessageAnswer::Yes)
-    Button1Click();  // stays open, with a word, when the fields cannot be stored
+    CleanAndSave();  // stays open, with a word, when the fields cannot be stored
   else if (answer == platform::MessageAnswer::No)
     QDialog::reject();
 }

@@ -1,4 +1,4 @@
-#include "app/TForm3.h"
+#include "app/AboutWindow.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -12,7 +12,7 @@
 namespace app {
 
 // Stays on top like every modal window of the program, so the cards cannot hide it.
-TForm3::TForm3(QWidget* parent)
+AboutWindow::AboutWindow(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint) {
   setWindowTitle(QString());
@@ -21,32 +21,32 @@ TForm3::TForm3(QWidget* parent)
   widgets::CentreOnScreen(*this);
 }
 
-void TForm3::ShowModal() { exec(); }
+void AboutWindow::ShowModal() { exec(); }
 
-void TForm3::FormShow() {
-  lblWindowsVersion->setText(platform::ToQString(platform::ThisOperatingSystemText()));
-  lblWindowsVersion->adjustSize();
-  lblMemory->setText(platform::ToQString(platform::ThisMemoryText()));
+void AboutWindow::ShowSystemInformation() {
+  systemText_->setText(platform::ToQString(platform::ThisOperatingSystemText()));
+  systemText_->adjustSize();
+  memoryText_->setText(platform::ToQString(platform::ThisMemoryText()));
 }
 
-void TForm3::Label7Click() { platform::ShellOpen(platform::ProducerBaseUrl() + "/index.php?id=handbook"); }
+void AboutWindow::OpenProductPage() { platform::ShellOpen(platform::ProducerBaseUrl() + "/index.php?id=handbook"); }
 
-void TForm3::Label9Click() { platform::ShellOpen("mailto:" + platform::SupportEmail()); }
+void AboutWindow::WriteToSupport() { platform::ShellOpen("mailto:" + platform::SupportEmail()); }
 
-void TForm3::showEvent(QShowEvent* event) {
-  FormShow();
+void AboutWindow::showEvent(QShowEvent* event) {
+  ShowSystemInformation();
   QDialog::showEvent(event);
 }
 
-bool TForm3::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseButtonRelease && (watched == Label7 || watched == lblJvHotLink2 || watched == Label9)) {
+bool AboutWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonRelease && (watched == siteLink_ || watched == siteLinkOnPicture_ || watched == mailLink_)) {
     const auto* click = static_cast<QMouseEvent*>(event);
     const auto* label = static_cast<QWidget*>(watched);
     if (click->button() == Qt::LeftButton && label->rect().contains(click->position().toPoint())) {
-      if (watched == Label9)
-        Label9Click();
+      if (watched == mailLink_)
+        WriteToSupport();
       else
-        Label7Click();
+        OpenProductPage();
     }
     return false;
   }

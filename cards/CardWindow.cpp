@@ -1,4 +1,4 @@
-#include "cards/TForm4.h"
+#include "cards/CardWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -43,7 +43,7 @@ QString NotFoundNote(const QString& selected) {
 
 }  // namespace
 
-TForm4::TForm4(core::Handbook& handbook, CardHost& host)
+CardWindow::CardWindow(core::Handbook& handbook, CardHost& host)
     : QWidget(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       handbook_(handbook),
@@ -54,76 +54,76 @@ TForm4::TForm4(core::Handbook& handbook, CardHost& host)
   setAccessibleName(QStringLiteral("Карточка статьи"));
   setFixedSize(kClientWidth, kClientHeight);
 
-  Action2 = MakeAction("", ToggleLoosePicture);
-  Action2->setCheckable(true);
-  Action3 = MakeAction("Копировать", CopyPicture);
-  Action3->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-  Action4 = MakeAction("Копировать всё", CopyAllPicture);
-  Action4->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
-  Action1 = MakeAction("Найти выделенное", FindPicture);
-  Action5 = MakeAction("Редактировать статью", -1);
+  toggleKeepAction_ = MakeAction("", ToggleLoosePicture);
+  toggleKeepAction_->setCheckable(true);
+  copyAction_ = MakeAction("Копировать", CopyPicture);
+  copyAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+  copyAllAction_ = MakeAction("Копировать всё", CopyAllPicture);
+  copyAllAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+  findSelectedAction_ = MakeAction("Найти выделенное", FindPicture);
+  editArticleAction_ = MakeAction("Редактировать статью", -1);
   SetToggle(false);
 
-  ToolBar1 = new QToolBar(this);
-  ToolBar1->setFixedHeight(kToolBarHeight);
-  ToolBar1->setMovable(false);
-  ToolBar1->setFloatable(false);
-  ToolBar1->setIconSize(QSize(16, 16));
-  ToolBar1->addActions({Action2, Action3, Action4, Action1});
+  toolBar_ = new QToolBar(this);
+  toolBar_->setFixedHeight(kToolBarHeight);
+  toolBar_->setMovable(false);
+  toolBar_->setFloatable(false);
+  toolBar_->setIconSize(QSize(16, 16));
+  toolBar_->addActions({toggleKeepAction_, copyAction_, copyAllAction_, findSelectedAction_});
   AddDeskActions();
-  ToolBar1->setAccessibleName(QStringLiteral("Команды карточки"));
+  toolBar_->setAccessibleName(QStringLiteral("Команды карточки"));
 
-  HTMLViewer1 = new ArticleView(this);
-  HTMLViewer1->setContextMenuPolicy(Qt::ActionsContextMenu);
-  HTMLViewer1->addActions({Action3, Action4, Action1, Action5});
-  HTMLViewer1->setAccessibleName(QStringLiteral("Статья"));
-  HTMLViewer1->setAccessibleDescription(
+  articleView_ = new ArticleView(this);
+  articleView_->setContextMenuPolicy(Qt::ActionsContextMenu);
+  articleView_->addActions({copyAction_, copyAllAction_, findSelectedAction_, editArticleAction_});
+  articleView_->setAccessibleName(QStringLiteral("Статья"));
+  articleView_->setAccessibleDescription(
       QStringLiteral("Alt+стрелки листают показанные статьи, Ctrl+плюс и Ctrl+минус меняют размер текста"));
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  layout->addWidget(ToolBar1);
-  layout->addWidget(HTMLViewer1);
+  layout->addWidget(toolBar_);
+  layout->addWidget(articleView_);
 
-  connect(Action1, &QAction::triggered, this, &TForm4::Action1Execute);
-  connect(Action2, &QAction::triggered, this, &TForm4::Action2Execute);
-  connect(Action3, &QAction::triggered, this, &TForm4::Action3Execute);
-  connect(Action4, &QAction::triggered, this, &TForm4::Action4Execute);
-  connect(Action5, &QAction::triggered, this, &TForm4::Action5Execute);
-  connect(HTMLViewer1, &ArticleView::HotSpotClick, this, [this](const std::string& src) {
+  connect(findSelectedAction_, &QAction::triggered, this, &CardWindow::FindSelected);
+  connect(toggleKeepAction_, &QAction::triggered, this, &CardWindow::ToggleKeep);
+  connect(copyAction_, &QAction::triggered, this, &CardWindow::Copy);
+  connect(copyAllAction_, &QAction::triggered, this, &CardWindow::CopyAll);
+  connect(editArticleAction_, &QAction::triggered, this, &CardWindow::EditArticle);
+  connect(articleView_, &ArticleView::HotSpotClick, this, [this](const std::string& src) {
     bool handled = false;
-    HTMLViewer1HotSpotClick(src, handled);
+    FollowReference(src, handled);
   });
 
-  const std::pair<QObject*, const char*> controls[] = {{ToolBar1, "ToolBar1"}, {HTMLViewer1, "HTMLViewer1"},
-                                                      {Action1, "Action1"},   {Action2, "Action2"},
-                                                      {Action3, "Action3"},   {Action4, "Action4"},
-                                                      {Action5, "Action5"},   {Action6, "Action6"},
-                                                      {Action7, "Action7"},   {Action8, "Action8"}};
+  const std::pair<QObject*, const char*> controls[] = {{toolBar_, "ToolBar1"}, {articleView_, "HTMLViewer1"},
+                                                      {findSelectedAction_, "Action1"},   {toggleKeepAction_, "Action2"},
+                                                      {copyAction_, "Action3"},   {copyAllAction_, "Action4"},
+                                                      {editArticleAction_, "Action5"},   {favouriteAction_, "Action6"},
+                                                      {printAction_, "Action7"},   {saveAsAction_, "Action8"}};
   for (const auto& [control, name] : controls) control->setObjectName(QString::fromLatin1(name));
   AddKeys();
   // The article has the keys when the card comes up; Tab goes on to the toolbar.
-  setTabOrder(HTMLViewer1, ToolBar1->widgetForAction(Action2));
-  HTMLViewer1->setFocus();
-  HTMLViewer1->SetZoom(zoom_);
-  connect(HTMLViewer1, &ArticleView::ZoomSteps, this, &TForm4::Zoom);
+  setTabOrder(articleView_, toolBar_->widgetForAction(toggleKeepAction_));
+  articleView_->setFocus();
+  articleView_->SetZoom(zoom_);
+  connect(articleView_, &ArticleView::ZoomSteps, this, &CardWindow::Zoom);
 
   widgets::CentreOnScreen(*this);
-  FormCreate();
+  JoinDesk();
 }
 
-TForm4::~TForm4() { SetReader(nullptr); }
+CardWindow::~CardWindow() { SetReader(nullptr); }
 
-void TForm4::ShowArticle(const std::string& html, std::int32_t euphUid) {
-  HTMLViewer1->LoadFromString(html);
-  FEuphUid = euphUid;
+void CardWindow::ShowArticle(const std::string& html, std::int32_t euphUid) {
+  articleView_->LoadFromString(html);
+  termKey_ = euphUid;
   history_.Shown({html, euphUid});
   NoteShown();
 }
 
 // Keys of their own, on neither the toolbar nor the context menu, which stay as they are.
-void TForm4::AddKeys() {
+void CardWindow::AddKeys() {
   const struct {
     const char* name;
     QList<QKeySequence> keys;
@@ -146,67 +146,67 @@ void TForm4::AddKeys() {
   }
 }
 
-void TForm4::GoBack() { ShowEntry(history_.Back()); }
+void CardWindow::GoBack() { ShowEntry(history_.Back()); }
 
-void TForm4::GoForward() { ShowEntry(history_.Forward()); }
+void CardWindow::GoForward() { ShowEntry(history_.Forward()); }
 
-void TForm4::ShowEntry(const ShownArticle* entry) {
+void CardWindow::ShowEntry(const ShownArticle* entry) {
   if (!entry) return;
-  HTMLViewer1->LoadFromString(entry->html);
-  FEuphUid = entry->euphUid;
+  articleView_->LoadFromString(entry->html);
+  termKey_ = entry->euphUid;
   NoteShown();
 }
 
-void TForm4::Zoom(int steps) { ZoomEveryCard(SteppedZoom(zoom_, steps)); }
+void CardWindow::Zoom(int steps) { ZoomEveryCard(SteppedZoom(zoom_, steps)); }
 
-void TForm4::ResetZoom() { ZoomEveryCard(kNormalZoom); }
+void CardWindow::ResetZoom() { ZoomEveryCard(kNormalZoom); }
 
-void TForm4::ZoomEveryCard(int percent) {
+void CardWindow::ZoomEveryCard(int percent) {
   StoreCardZoom(percent);
   for (QWidget* window : QApplication::topLevelWidgets())
-    if (auto* card = qobject_cast<TForm4*>(window)) card->ApplyZoom(percent);
+    if (auto* card = qobject_cast<CardWindow*>(window)) card->ApplyZoom(percent);
 }
 
-void TForm4::ApplyZoom(int percent) {
+void CardWindow::ApplyZoom(int percent) {
   zoom_ = percent;
-  HTMLViewer1->SetZoom(percent);
+  articleView_->SetZoom(percent);
 }
 
-QAction* TForm4::MakeAction(const char* captionUtf8, int picture) {
+QAction* CardWindow::MakeAction(const char* captionUtf8, int picture) {
   auto* action = new QAction(QString::fromUtf8(captionUtf8), this);
   action->setProperty(kImageIndex, picture);
   if (picture >= 0) action->setIcon(QIcon(DrawCardPicture(static_cast<CardPicture>(picture))));
   return action;
 }
 
-bool TForm4::ToggleOn() const { return Action2->isChecked(); }
+bool CardWindow::ToggleOn() const { return toggleKeepAction_->isChecked(); }
 
-void TForm4::SetToggle(bool on) {
-  Action2->setChecked(on);
-  Action2->setText(ToggleCaption(on));
+void CardWindow::SetToggle(bool on) {
+  toggleKeepAction_->setChecked(on);
+  toggleKeepAction_->setText(ToggleCaption(on));
   const CardPicture picture = on ? TogglePinnedPicture : ToggleLoosePicture;
-  Action2->setProperty(kImageIndex, static_cast<int>(picture));
-  Action2->setIcon(QIcon(DrawCardPicture(picture)));
+  toggleKeepAction_->setProperty(kImageIndex, static_cast<int>(picture));
+  toggleKeepAction_->setIcon(QIcon(DrawCardPicture(picture)));
 }
 
-void TForm4::FormCreate() { host_.CardCreated(*this); }
+void CardWindow::JoinDesk() { host_.CardCreated(*this); }
 
-void TForm4::FormClose() {
+void CardWindow::LeaveDesk() {
   if (closed_) return;
   closed_ = true;
   host_.CardClosed(*this);
 }
 
-void TForm4::closeEvent(QCloseEvent* event) {
-  FormClose();
+void CardWindow::closeEvent(QCloseEvent* event) {
+  LeaveDesk();
   event->accept();
 }
 
 // "Найти выделенное": the selection may be any part of the article, not only a link. A selection
 // that finds nothing leaves the card and the list as they are: the list's current row has nothing
 // to do with it.
-void TForm4::Action1Execute() {
-  const std::string selected = HTMLViewer1->SelectedText();
+void CardWindow::FindSelected() {
+  const std::string selected = articleView_->SelectedText();
   if (text::TrimBlanks(selected).empty()) return;
   if (!LookUpHeadword(SelectionKey(selected))) {
     SayNotFound(selected);
@@ -216,44 +216,44 @@ void TForm4::Action1Execute() {
 }
 
 // For a moment at the pointer, where the person chose the command: nothing to answer.
-void TForm4::SayNotFound(const std::string& selected) {
+void CardWindow::SayNotFound(const std::string& selected) {
   widgets::ShowPointerNote(NotFoundNote(platform::ToQString(selected)), kNotFoundNoteTime);
 }
 
 // Runs after the action has flipped its checked state.
-void TForm4::Action2Execute() { SetToggle(ToggleOn()); }
+void CardWindow::ToggleKeep() { SetToggle(ToggleOn()); }
 
-void TForm4::Action3Execute() { platform::CopyTextToClipboard(HTMLViewer1->SelectedText()); }
+void CardWindow::Copy() { platform::CopyTextToClipboard(articleView_->SelectedText()); }
 
 // Selecting all moves the cursor to the article's end and the view with it; the reader keeps
 // the place.
-void TForm4::Action4Execute() {
-  const int top = HTMLViewer1->verticalScrollBar()->value();
-  const int left = HTMLViewer1->horizontalScrollBar()->value();
-  HTMLViewer1->selectAll();
-  platform::CopyTextToClipboard(HTMLViewer1->SelectedText());
-  HTMLViewer1->ClearSelection();
-  HTMLViewer1->verticalScrollBar()->setValue(top);
-  HTMLViewer1->horizontalScrollBar()->setValue(left);
+void CardWindow::CopyAll() {
+  const int top = articleView_->verticalScrollBar()->value();
+  const int left = articleView_->horizontalScrollBar()->value();
+  articleView_->selectAll();
+  platform::CopyTextToClipboard(articleView_->SelectedText());
+  articleView_->ClearSelection();
+  articleView_->verticalScrollBar()->setValue(top);
+  articleView_->horizontalScrollBar()->setValue(left);
 }
 
 // The list may have moved since this card was rendered; the editor works on the list's row.
-void TForm4::Action5Execute() {
-  handbook_.MoveToKey(FEuphUid);
+void CardWindow::EditArticle() {
+  handbook_.MoveToKey(termKey_);
   host_.EditCurrentArticle();
 }
 
-void TForm4::HTMLViewer1HotSpotClick(const std::string& src, bool& handled) {
+void CardWindow::FollowReference(const std::string& src, bool& handled) {
   LookUpHeadword(CrossReferenceKey(src));
   host_.RenderArticle(*this);
   handled = true;
 }
 
-bool TForm4::LookUpHeadword(const std::string& key) {
+bool CardWindow::LookUpHeadword(const std::string& key) {
   if (handbook_.MoveToHeadword(key)) return true;
   // An inflected form, ё, another category: the search index's best hit, when it is a headword.
   if (key.empty()) return false;
-  const std::optional<search::SearchHit> hit = handbook_.SearchIndex.BestHit(key);
+  const std::optional<search::SearchHit> hit = handbook_.searchIndex.BestHit(key);
   return hit && hit->place <= search::HitPlace::HeadwordWords && host_.MoveListToTerm(hit->key, hit->section);
 }
 

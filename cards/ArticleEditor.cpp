@@ -1,4 +1,4 @@
-#include "cards/TForm5.h"
+#include "cards/ArticleEditor.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -55,102 +55,102 @@ void QuotesToApostrophes(QString& text) { text.replace(QLatin1Char('"'), QLatin1
 }  // namespace
 
 // Stays on top so that it comes up above the cards, which stay on top themselves.
-TForm5::TForm5(core::Handbook& handbook, QWidget* parent)
+ArticleEditor::ArticleEditor(core::Handbook& handbook, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint),
       handbook_(handbook) {
   setWindowTitle(QStringLiteral("Редактор записи"));
   setFixedSize(kClientWidth, kClientHeight);
 
-  LabeledEdit1 = MakeLabeledEdit(this, QStringLiteral("Термин"), 20, 31);
-  LabeledEdit2 = MakeLabeledEdit(this, QStringLiteral("Происхождение"), 20, 79);
+  headwordField_ = MakeLabeledEdit(this, QStringLiteral("Термин"), 20, 31);
+  originField_ = MakeLabeledEdit(this, QStringLiteral("Происхождение"), 20, 79);
   // No more than the columns hold: a longer headword or origin could only be refused on saving.
-  LabeledEdit1->setMaxLength(store::kHeadwordColumnLength);
-  LabeledEdit2->setMaxLength(store::kOriginColumnLength);
-  Label1 = new QLabel(QStringLiteral("Описание"), this);
-  Label1->setGeometry(20, 111, 422, 13);
-  Memo1 = new QPlainTextEdit(this);
-  Memo1->setGeometry(20, 134, 422, 153);
-  Memo1->setTabChangesFocus(true);
-  PaintInfoBackground(*Memo1);
-  Label1->setBuddy(Memo1);
-  Button1 = MakeButton(this, QStringLiteral("Сохранить"), 280);
-  Button1->setDefault(true);
-  Button2 = MakeButton(this, QStringLiteral("Выйти"), 368);
+  headwordField_->setMaxLength(store::kHeadwordColumnLength);
+  originField_->setMaxLength(store::kOriginColumnLength);
+  descriptionLabel_ = new QLabel(QStringLiteral("Описание"), this);
+  descriptionLabel_->setGeometry(20, 111, 422, 13);
+  descriptionField_ = new QPlainTextEdit(this);
+  descriptionField_->setGeometry(20, 134, 422, 153);
+  descriptionField_->setTabChangesFocus(true);
+  PaintInfoBackground(*descriptionField_);
+  descriptionLabel_->setBuddy(descriptionField_);
+  saveButton_ = MakeButton(this, QStringLiteral("Сохранить"), 280);
+  saveButton_->setDefault(true);
+  leaveButton_ = MakeButton(this, QStringLiteral("Выйти"), 368);
 
-  setTabOrder(LabeledEdit1, LabeledEdit2);
-  setTabOrder(LabeledEdit2, Memo1);
-  setTabOrder(Memo1, Button1);
-  setTabOrder(Button1, Button2);
+  setTabOrder(headwordField_, originField_);
+  setTabOrder(originField_, descriptionField_);
+  setTabOrder(descriptionField_, saveButton_);
+  setTabOrder(saveButton_, leaveButton_);
 
-  connect(Button1, &QPushButton::clicked, this, &TForm5::Button1Click);
+  connect(saveButton_, &QPushButton::clicked, this, &ArticleEditor::CleanAndSave);
   // "Выйти" leaves without asking, as it always has.
-  connect(Button2, &QPushButton::clicked, this, [this] { QDialog::reject(); });
+  connect(leaveButton_, &QPushButton::clicked, this, [this] { QDialog::reject(); });
 
-  const std::pair<QObject*, const char*> controls[] = {{LabeledEdit1, "LabeledEdit1"}, {LabeledEdit2, "LabeledEdit2"},
-                                                      {Label1, "Label1"},             {Memo1, "Memo1"},
-                                                      {Button1, "Button1"},           {Button2, "Button2"}};
+  const std::pair<QObject*, const char*> controls[] = {{headwordField_, "LabeledEdit1"}, {originField_, "LabeledEdit2"},
+                                                      {descriptionLabel_, "Label1"},             {descriptionField_, "Memo1"},
+                                                      {saveButton_, "Button1"},           {leaveButton_, "Button2"}};
   for (const auto& [control, name] : controls) control->setObjectName(QString::fromLatin1(name));
 }
 
-TForm5::~TForm5() {
+ArticleEditor::~ArticleEditor() {
   if (placementUnsaved_) WritePlacement();
 }
 
-void TForm5::SetFields(std::string_view headword, std::string_view origin, std::string_view description) {
+void ArticleEditor::SetFields(std::string_view headword, std::string_view origin, std::string_view description) {
   // The fields take no more than the columns hold and cut the rest silently.
   cutFields_.clear();
   const struct {
     std::string_view caption;
     std::size_t length;
     int room;
-  } fields[] = {{"Термин", headword.size(), LabeledEdit1->maxLength()},
-                {"Происхождение", origin.size(), LabeledEdit2->maxLength()}};
+  } fields[] = {{"Термин", headword.size(), headwordField_->maxLength()},
+                {"Происхождение", origin.size(), originField_->maxLength()}};
   for (const auto& field : fields)
     if (field.length > static_cast<std::size_t>(field.room))
       cutFields_.push_back({field.caption, field.room, static_cast<int>(field.length) - field.room});
-  LabeledEdit1->setText(platform::ToQString(headword));
-  LabeledEdit2->setText(platform::ToQString(origin));
-  Memo1->setPlainText(platform::ToQString(description));
+  headwordField_->setText(platform::ToQString(headword));
+  originField_->setText(platform::ToQString(origin));
+  descriptionField_->setPlainText(platform::ToQString(description));
 }
 
-std::string TForm5::Headword() const { return platform::FromQString(LabeledEdit1->text()); }
+std::string ArticleEditor::Headword() const { return platform::FromQString(headwordField_->text()); }
 
-std::string TForm5::Origin() const { return platform::FromQString(LabeledEdit2->text()); }
+std::string ArticleEditor::Origin() const { return platform::FromQString(originField_->text()); }
 
-std::string TForm5::Description() const {
-  return text::ReplaceAll(platform::FromQString(Memo1->toPlainText()), "\n", "\r\n");
+std::string ArticleEditor::Description() const {
+  return text::ReplaceAll(platform::FromQString(descriptionField_->toPlainText()), "\n", "\r\n");
 }
 
-EditorResult TForm5::ShowModal() { return exec() == QDialog::Accepted ? EditorResult::Ok : EditorResult::Cancel; }
+EditorResult ArticleEditor::ShowModal() { return exec() == QDialog::Accepted ? EditorResult::Ok : EditorResult::Cancel; }
 
-void TForm5::Button1Click() {
+void ArticleEditor::CleanAndSave() {
   if (!FieldsCanBeStored()) return;
-  QString headword = LabeledEdit1->text();
+  QString headword = headwordField_->text();
   QuotesToApostrophes(headword);
-  LabeledEdit1->setText(headword);
-  QString origin = LabeledEdit2->text();
+  headwordField_->setText(headword);
+  QString origin = originField_->text();
   QuotesToApostrophes(origin);
-  LabeledEdit2->setText(origin);
-  QString description = Memo1->toPlainText();
+  originField_->setText(origin);
+  QString description = descriptionField_->toPlainText();
   QuotesToApostrophes(description);
-  Memo1->setPlainText(description);
+  descriptionField_->setPlainText(description);
   accept();
 }
 
-bool TForm5::FieldsCanBeStored() {
+bool ArticleEditor::FieldsCanBeStored() {
   const bool headwordBlank = text::IsBlank(Headword());
   if (headwordBlank || text::IsBlank(Description())) {
     platform::Boxes().ShowMessage(BlankFieldsMessage());
     if (headwordBlank)
-      LabeledEdit1->setFocus();
+      headwordField_->setFocus();
     else
-      Memo1->setFocus();
+      descriptionField_->setFocus();
     return false;
   }
   std::vector<UnkeepableCharacters> fields;
   const std::pair<const char*, QString> texts[] = {
-      {"Термин", LabeledEdit1->text()}, {"Происхождение", LabeledEdit2->text()}, {"Описание", Memo1->toPlainText()}};
+      {"Термин", headwordField_->text()}, {"Происхождение", originField_->text()}, {"Описание", descriptionField_->toPlainText()}};
   for (const auto& [caption, typed] : texts)
     if (std::u32string missing = platform::CodePointsWithoutCp1251(typed); !missing.empty())
       fields.push_back({caption, std::move(missing)});
@@ -161,34 +161,34 @@ bool TForm5::FieldsCanBeStored() {
 }
 
 // So the user finds at once what the message names.
-void TForm5::SelectFirstUnkeepableCharacter() {
+void ArticleEditor::SelectFirstUnkeepableCharacter() {
   const auto length = [](const QString& typed, qsizetype at) { return typed.at(at).isHighSurrogate() ? 2 : 1; };
-  for (QLineEdit* field : {LabeledEdit1, LabeledEdit2}) {
+  for (QLineEdit* field : {headwordField_, originField_}) {
     const qsizetype at = platform::FirstWithoutCp1251(field->text());
     if (at < 0) continue;
     field->setFocus();
     field->setSelection(static_cast<int>(at), length(field->text(), at));
     return;
   }
-  const QString description = Memo1->toPlainText();
+  const QString description = descriptionField_->toPlainText();
   const qsizetype at = platform::FirstWithoutCp1251(description);
   if (at < 0) return;
-  QTextCursor cursor = Memo1->textCursor();
+  QTextCursor cursor = descriptionField_->textCursor();
   cursor.setPosition(static_cast<int>(at));
   cursor.setPosition(static_cast<int>(at + length(description, at)), QTextCursor::KeepAnchor);
-  Memo1->setTextCursor(cursor);
-  Memo1->setFocus();
+  descriptionField_->setTextCursor(cursor);
+  descriptionField_->setFocus();
 }
 
-void TForm5::showEvent(QShowEvent* event) {
+void ArticleEditor::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (!event->spontaneous()) FormShow();
+  if (!event->spontaneous()) NoteShownFields();
 }
 
 // The stored place is given before the window is shown: given while it is being shown for the
 // first time, it would be taken for the inner corner and the editor would creep up by a title bar
 // at every start.
-void TForm5::setVisible(bool visible) {
+void ArticleEditor::setVisible(bool visible) {
   if (visible && !isVisible()) {
     ReadPlacement();
     // Once, as the editor opens with the text it is about.
@@ -197,18 +197,18 @@ void TForm5::setVisible(bool visible) {
   QDialog::setVisible(visible);
 }
 
-void TForm5::FormShow() {
-  shownFields_ = {LabeledEdit1->text(), LabeledEdit2->text(), Memo1->toPlainText()};
-  LabeledEdit1->setFocus();
+void ArticleEditor::NoteShownFields() {
+  shownFields_ = {headwordField_->text(), originField_->text(), descriptionField_->toPlainText()};
+  headwordField_->setFocus();
 }
 
 // Every way of closing passes here: "Сохранить", "Выйти", Esc and the window's close button.
-void TForm5::done(int result) {
+void ArticleEditor::done(int result) {
   WritePlacement();
   QDialog::done(result);
 }
 
-void TForm5::ReadPlacement() {
+void ArticleEditor::ReadPlacement() {
   placementUnsaved_ = true;
   const platform::SettingsStore settings;
   const std::optional<std::string> text = ReadStoredLines(settings, kPlacementSection);
@@ -221,7 +221,7 @@ void TForm5::ReadPlacement() {
 }
 
 // A placement that cannot be written costs the user nothing but the window's place.
-void TForm5::WritePlacement() {
+void ArticleEditor::WritePlacement() {
   placementUnsaved_ = false;
   const QRect frame = frameGeometry();
   const WindowPlacement placement{frame.left(), frame.top(), width(), height(), logicalDpiY()};

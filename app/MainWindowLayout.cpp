@@ -9,7 +9,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 #include "core/Handbook.h"
 #include "browse/AlphabetStrip.h"
 #include "browse/ReaderBars.h"
@@ -43,16 +43,16 @@ QPalette WithToolTipGround(QPalette colours) {
 
 // In layouts rather than at fixed places: on a screen too small for the window the term list
 // gives up the room the window lacks.
-void TForm1::BuildLayout() {
-  Image1 = new QLabel;
+void MainWindow::BuildLayout() {
+  banner_ = new QLabel;
   // The banner may be cut at the right, never widen the window.
-  Image1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-  Image1->setFixedHeight(kBannerHeight);
-  Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  // Its picture is set when drawn (banner_).
-  Image1->setCursor(Qt::PointingHandCursor);
-  Image1->setAccessibleName(QStringLiteral("Корванд в интернете"));
-  Image1->installEventFilter(this);
+  banner_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  banner_->setFixedHeight(kBannerHeight);
+  banner_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  // Its picture is set when drawn (bannerDrawing_).
+  banner_->setCursor(Qt::PointingHandCursor);
+  banner_->setAccessibleName(QStringLiteral("Корванд в интернете"));
+  banner_->installEventFilter(this);
   // Every bar has the same icon: drawn once.
   barIcon_ = widgets::SvgPicture(QStringLiteral(":/korvand/bar-icon.svg"), QSize(20, 20));
 
@@ -68,67 +68,67 @@ void TForm1::BuildLayout() {
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
   frame->setSpacing(0);
-  frame->addWidget(Image1);
+  frame->addWidget(banner_);
   frame->addLayout(below, 1);
 }
 
-QWidget* TForm1::BuildTaskColumn() {
-  JvXPBarCathegory = NewBar(QStringLiteral("Категории терминов"), barIcon_, false);
+QWidget* MainWindow::BuildTaskColumn() {
+  categoryBar_ = NewBar(QStringLiteral("Категории терминов"), barIcon_, false);
   // However many categories there are, the bars below stay in the column.
-  JvXPBarCathegory->ScrollItemsWhenShort();
+  categoryBar_->ScrollItemsWhenShort();
 
-  JvXPBarSearch = NewBar(QStringLiteral("Поиск"), barIcon_, true);
+  searchBar_ = NewBar(QStringLiteral("Поиск"), barIcon_, true);
   auto* searchBody = new QWidget;
   auto* searchLayout = new QVBoxLayout(searchBody);
   searchLayout->setContentsMargins(2, 0, 2, 0);
   searchLayout->setSpacing(4);
-  JvListBox1 = new widgets::FocusTruthfulList;
-  JvListBox1->setFixedHeight(124);
-  JvListBox1->setSortingEnabled(true);
-  JvListBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  JvListBox1->setPalette(WithToolTipGround(JvListBox1->palette()));
-  new widgets::CutOffToolTips(*JvListBox1);
-  JvListBox1->setAccessibleName(QStringLiteral("Найденные термины"));
-  JvListBox1->setAccessibleDescription(QStringLiteral("Enter открывает найденную статью"));
-  searchLayout->addWidget(JvListBox1);
+  searchResults_ = new widgets::FocusTruthfulList;
+  searchResults_->setFixedHeight(124);
+  searchResults_->setSortingEnabled(true);
+  searchResults_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  searchResults_->setPalette(WithToolTipGround(searchResults_->palette()));
+  new widgets::CutOffToolTips(*searchResults_);
+  searchResults_->setAccessibleName(QStringLiteral("Найденные термины"));
+  searchResults_->setAccessibleDescription(QStringLiteral("Enter открывает найденную статью"));
+  searchLayout->addWidget(searchResults_);
   auto* fieldRow = new QHBoxLayout;
   fieldRow->setSpacing(0);
-  JvEdit1 = new QLineEdit;
-  JvEdit1->setFixedWidth(212);
-  JvEdit1->setPalette(WithToolTipGround(JvEdit1->palette()));
-  JvEdit1->setAccessibleName(QStringLiteral("Текст для поиска"));
-  JvEdit1->setAccessibleDescription(QStringLiteral("Часть термина или его происхождения; Ctrl+F переходит сюда"));
-  KorSpeedButton1 = new widgets::KorSpeedButton;
-  KorSpeedButton1->setFixedSize(22, 22);
-  KorSpeedButton1->SetImages(PngImageList1);
-  KorSpeedButton1->SetImageIndex(0);
-  KorSpeedButton1->setAccessibleName(QStringLiteral("Найти"));
-  KorSpeedButton1->setAccessibleDescription(QStringLiteral("Ищет введённый текст во всех категориях"));
-  fieldRow->addWidget(JvEdit1);
-  fieldRow->addWidget(KorSpeedButton1);
+  searchField_ = new QLineEdit;
+  searchField_->setFixedWidth(212);
+  searchField_->setPalette(WithToolTipGround(searchField_->palette()));
+  searchField_->setAccessibleName(QStringLiteral("Текст для поиска"));
+  searchField_->setAccessibleDescription(QStringLiteral("Часть термина или его происхождения; Ctrl+F переходит сюда"));
+  searchButton_ = new widgets::KorSpeedButton;
+  searchButton_->setFixedSize(22, 22);
+  searchButton_->SetImages(searchButtonImages_);
+  searchButton_->SetImageIndex(0);
+  searchButton_->setAccessibleName(QStringLiteral("Найти"));
+  searchButton_->setAccessibleDescription(QStringLiteral("Ищет введённый текст во всех категориях"));
+  fieldRow->addWidget(searchField_);
+  fieldRow->addWidget(searchButton_);
   fieldRow->addStretch();
   searchLayout->addLayout(fieldRow);
-  JvXPBarSearch->SetBody(searchBody);
+  searchBar_->SetBody(searchBody);
 
-  JvXPBar1 = NewBar(QStringLiteral("Действия"), barIcon_, true);
-  JvXPBar1->AddActionItem(Action1);
-  JvXPBar1->AddActionItem(Action2);
-  JvXPBar1->AddActionItem(Action4);
-  JvXPBar1->AddItem(QStringLiteral("Показать сведения о программе"), 3);
-  JvXPBar1->AddItem(QStringLiteral("Другие программные продукты"), 4);
-  JvXPBar1->AddActionItem(Action5);
-  JvXPBar1->AddActionItem(Action6);
-  JvXPBar1->AddItem(QStringLiteral("Выход"), 7, QStringLiteral("Выход"));
+  actionsBar_ = NewBar(QStringLiteral("Действия"), barIcon_, true);
+  actionsBar_->AddActionItem(addArticleAction_);
+  actionsBar_->AddActionItem(editArticleAction_);
+  actionsBar_->AddActionItem(sendChangesAction_);
+  actionsBar_->AddItem(QStringLiteral("Показать сведения о программе"), 3);
+  actionsBar_->AddItem(QStringLiteral("Другие программные продукты"), 4);
+  actionsBar_->AddActionItem(producerSiteAction_);
+  actionsBar_->AddActionItem(forumAction_);
+  actionsBar_->AddItem(QStringLiteral("Выход"), 7, QStringLiteral("Выход"));
 
   // The editorial tools: present, shown only for the producer's editors (ShowEditorTools).
-  JvXPBarAction = NewBar(QStringLiteral("Действия"), barIcon_, false);
+  toolsBar_ = NewBar(QStringLiteral("Действия"), barIcon_, false);
   // Without captions, a screen reader needs a name for each.
   const QString toolNames[] = {QStringLiteral("Термин из буфера обмена"), QStringLiteral("Происхождение в статью"),
                                QStringLiteral("Сверить строки файла"), QStringLiteral("Проверить обновления"),
                                QStringLiteral("Сверить заголовки файла")};
   for (int item = 0; item < 5; ++item)
-    JvXPBarAction->Item(JvXPBarAction->AddItem(QString(), item)).setAccessibleName(toolNames[item]);
-  JvXPBarAction->setVisible(false);
+    toolsBar_->Item(toolsBar_->AddItem(QString(), item)).setAccessibleName(toolNames[item]);
+  toolsBar_->setVisible(false);
 
   auto* bars = new QWidget;
   bars->setAutoFillBackground(true);
@@ -136,7 +136,7 @@ QWidget* TForm1::BuildTaskColumn() {
   auto* stack = new QVBoxLayout(bars);
   stack->setContentsMargins(6, 8, 6, 8);
   stack->setSpacing(10);
-  for (widgets::CollapsibleBar* bar : {JvXPBarCathegory, JvXPBarSearch, JvXPBar1, JvXPBarAction}) stack->addWidget(bar);
+  for (widgets::CollapsibleBar* bar : {categoryBar_, searchBar_, actionsBar_, toolsBar_}) stack->addWidget(bar);
   for (widgets::CollapsibleBar* bar : {readerBars_->HistoryBar(), readerBars_->FavouritesBar()}) {
     bar->SetIcon(barIcon_);
     stack->addWidget(bar);
@@ -162,7 +162,7 @@ QWidget* TForm1::BuildTaskColumn() {
   return column;
 }
 
-void TForm1::ShowEditorTools() {
+void MainWindow::ShowEditorTools() {
   // The items keep their empty captions; the hints say what each does.
   const QString hints[] = {
       QStringLiteral("Строку термина из буфера обмена — в поиск; если термина нет, открыть добавление статьи"),
@@ -171,59 +171,59 @@ void TForm1::ShowEditorTools() {
       QStringLiteral("Проверить обновления сейчас"),
       QStringLiteral("Строки файла 1.txt, заголовки которых (до запятой или скобки) не найдены в справочнике, — "
                      "в файл 2.txt")};
-  for (int item = 0; item < JvXPBarAction->ItemCount(); ++item) {
-    JvXPBarAction->Item(item).SetHint(hints[item]);
-    JvXPBarAction->Item(item).setAccessibleDescription(hints[item]);
+  for (int item = 0; item < toolsBar_->ItemCount(); ++item) {
+    toolsBar_->Item(item).SetHint(hints[item]);
+    toolsBar_->Item(item).setAccessibleDescription(hints[item]);
   }
-  JvXPBarAction->setVisible(true);
+  toolsBar_->setVisible(true);
 }
 
-QWidget* TForm1::BuildListArea() {
-  JvXPBar2 = new widgets::CollapsibleBar(QStringLiteral("Общие термины"));
-  JvXPBar2->SetIcon(barIcon_);
-  JvXPBar2->SetCollapsible(false);
+QWidget* MainWindow::BuildListArea() {
+  listBar_ = new widgets::CollapsibleBar(QStringLiteral("Общие термины"));
+  listBar_->SetIcon(barIcon_);
+  listBar_->SetCollapsible(false);
 
   auto* body = new QWidget;
   body->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
   auto* layout = new QVBoxLayout(body);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  Edit1 = new browse::AlphabetStrip;
-  Edit1->setFixedHeight(25);
-  Edit1->setAccessibleName(QStringLiteral("Алфавит"));
-  Edit1->setAccessibleDescription(QStringLiteral("Щелчок по букве переходит к первому термину на эту букву"));
-  layout->addWidget(Edit1);
-  DBGridEh1 = new browse::TermGrid(handbook_.DataSource1);
-  DBGridEh1->setContextMenuPolicy(Qt::CustomContextMenu);
-  layout->addWidget(DBGridEh1, 1);
-  JvXPBar2->SetBody(body);
+  alphabetStrip_ = new browse::AlphabetStrip;
+  alphabetStrip_->setFixedHeight(25);
+  alphabetStrip_->setAccessibleName(QStringLiteral("Алфавит"));
+  alphabetStrip_->setAccessibleDescription(QStringLiteral("Щелчок по букве переходит к первому термину на эту букву"));
+  layout->addWidget(alphabetStrip_);
+  termGrid_ = new browse::TermGrid(handbook_.termListSource);
+  termGrid_->setContextMenuPolicy(Qt::CustomContextMenu);
+  layout->addWidget(termGrid_, 1);
+  listBar_->SetBody(body);
 
   auto* area = new QWidget;
   auto* frame = new QVBoxLayout(area);
   frame->setContentsMargins(5, 8, 5, 8);
-  frame->addWidget(JvXPBar2);
+  frame->addWidget(listBar_);
   return area;
 }
 
-void TForm1::BuildActions() {
+void MainWindow::BuildActions() {
   auto newAction = [this](const QString& caption) {
     auto* action = new QAction(caption, this);
     action->setToolTip(caption);
     action->setStatusTip(caption);
     return action;
   };
-  Action1 = newAction(QStringLiteral("Добавить статью"));
-  Action2 = newAction(QStringLiteral("Редактировать статью"));
-  Action4 = newAction(QStringLiteral("Послать изменения производителю"));
-  Action5 = newAction(QStringLiteral("Корванд в интернете"));
-  Action6 = newAction(QStringLiteral("Форум Корванда"));
+  addArticleAction_ = newAction(QStringLiteral("Добавить статью"));
+  editArticleAction_ = newAction(QStringLiteral("Редактировать статью"));
+  sendChangesAction_ = newAction(QStringLiteral("Послать изменения производителю"));
+  producerSiteAction_ = newAction(QStringLiteral("Корванд в интернете"));
+  forumAction_ = newAction(QStringLiteral("Форум Корванда"));
 
-  TBXPopupMenu1 = new QMenu(this);
-  TBXPopupMenu1->addAction(Action1);
-  TBXPopupMenu1->addAction(Action2);
+  gridMenu_ = new QMenu(this);
+  gridMenu_->addAction(addArticleAction_);
+  gridMenu_->addAction(editArticleAction_);
 
-  PngImageList1 = new widgets::ImageList(QSize(16, 16), this);
-  PngImageList1->Add(widgets::MagnifierPicture());
+  searchButtonImages_ = new widgets::ImageList(QSize(16, 16), this);
+  searchButtonImages_->Add(widgets::MagnifierPicture());
 }
 
 }  // namespace app

@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "cards/ArticleOutput.h"
-#include "cards/TForm4.h"
+#include "cards/CardWindow.h"
 #include "core/Handbook.h"
 #include "desk/HandbookTerms.h"
 #include "desk/ReaderData.h"
@@ -27,62 +27,62 @@ std::string Cp1251(const QString& text) { return platform::FromQString(text); }
 
 }  // namespace
 
-void TForm4::AddDeskActions() {
-  Action7 = MakeAction("Печать", -1);
-  Action7->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-  Action8 = MakeAction("Сохранить как…", -1);
-  Action8->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-  Action6 = MakeAction("Избранное", -1);
-  Action6->setCheckable(true);
-  Action6->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
-  Action6->setEnabled(false);
-  for (QAction* action : {Action7, Action8, Action6}) {
+void CardWindow::AddDeskActions() {
+  printAction_ = MakeAction("Печать", -1);
+  printAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+  saveAsAction_ = MakeAction("Сохранить как…", -1);
+  saveAsAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  favouriteAction_ = MakeAction("Избранное", -1);
+  favouriteAction_->setCheckable(true);
+  favouriteAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+  favouriteAction_->setEnabled(false);
+  for (QAction* action : {printAction_, saveAsAction_, favouriteAction_}) {
     action->setToolTip(action->text() + QStringLiteral(" (") +
                        action->shortcut().toString(QKeySequence::NativeText) + QLatin1Char(')'));
     action->setShortcutContext(Qt::WindowShortcut);
   }
-  ToolBar1->addActions({Action7, Action8, Action6});
+  toolBar_->addActions({printAction_, saveAsAction_, favouriteAction_});
   // Every button is reached with Tab, not only with the mouse.
-  for (QAction* action : ToolBar1->actions())
-    if (QWidget* button = ToolBar1->widgetForAction(action)) button->setFocusPolicy(Qt::TabFocus);
-  connect(Action6, &QAction::triggered, this, &TForm4::Action6Execute);
-  connect(Action7, &QAction::triggered, this, &TForm4::Action7Execute);
-  connect(Action8, &QAction::triggered, this, &TForm4::Action8Execute);
+  for (QAction* action : toolBar_->actions())
+    if (QWidget* button = toolBar_->widgetForAction(action)) button->setFocusPolicy(Qt::TabFocus);
+  connect(favouriteAction_, &QAction::triggered, this, &CardWindow::ToggleFavourite);
+  connect(printAction_, &QAction::triggered, this, &CardWindow::PrintArticle);
+  connect(saveAsAction_, &QAction::triggered, this, &CardWindow::SaveArticleAs);
 }
 
-void TForm4::SetReader(desk::ReaderData* reader) {
+void CardWindow::SetReader(desk::ReaderData* reader) {
   if (reader_) reader_->Unsubscribe(readerSubscription_);
   reader_ = reader;
   readerSubscription_ = reader_ ? reader_->Subscribe([this] { ShowFavouriteState(); }) : 0;
   ShowFavouriteState();
 }
 
-void TForm4::NoteShown() {
+void CardWindow::NoteShown() {
   ShowFavouriteState();
-  if (!reader_ || FEuphUid == 0) return;
-  const std::optional<desk::PresentTerm> term = desk::PresentTermOf(handbook_.IBDatabase1, FEuphUid);
-  if (term) reader_->RecordShown(FEuphUid, term->headword, platform::Now());
+  if (!reader_ || termKey_ == 0) return;
+  const std::optional<desk::PresentTerm> term = desk::PresentTermOf(handbook_.database, termKey_);
+  if (term) reader_->RecordShown(termKey_, term->headword, platform::Now());
 }
 
-void TForm4::ShowFavouriteState() {
-  Action6->setEnabled(reader_ != nullptr && FEuphUid != 0);
-  Action6->setChecked(reader_ != nullptr && reader_->IsFavourite(FEuphUid));
+void CardWindow::ShowFavouriteState() {
+  favouriteAction_->setEnabled(reader_ != nullptr && termKey_ != 0);
+  favouriteAction_->setChecked(reader_ != nullptr && reader_->IsFavourite(termKey_));
 }
 
 // Runs after the action has flipped its checked state.
-void TForm4::Action6Execute() {
-  if (!reader_ || FEuphUid == 0) return;
-  const bool on = Action6->isChecked();
-  const std::optional<desk::PresentTerm> term = desk::PresentTermOf(handbook_.IBDatabase1, FEuphUid);
+void CardWindow::ToggleFavourite() {
+  if (!reader_ || termKey_ == 0) return;
+  const bool on = favouriteAction_->isChecked();
+  const std::optional<desk::PresentTerm> term = desk::PresentTermOf(handbook_.database, termKey_);
   if (on && !term) {
-    Action6->setChecked(false);
+    favouriteAction_->setChecked(false);
     return;
   }
-  reader_->SetFavourite(FEuphUid, term ? term->headword : std::string(), on);
+  reader_->SetFavourite(termKey_, term ? term->headword : std::string(), on);
 }
 
-void TForm4::Action7Execute() {
-  const std::optional<std::string> page = ArticlePageOf(handbook_.IBDatabase1, FEuphUid);
+void CardWindow::PrintArticle() {
+  const std::optional<std::string> page = ArticlePageOf(handbook_.database, termKey_);
   if (!page) return;
   QPrinter printer(QPrinter::HighResolution);
   QPrintDialog dialog(&printer, this);
@@ -91,10 +91,10 @@ void TForm4::Action7Execute() {
   PrintPage(*page, printer);
 }
 
-void TForm4::Action8Execute() {
-  const std::optional<std::string> page = ArticlePageOf(handbook_.IBDatabase1, FEuphUid);
+void CardWindow::SaveArticleAs() {
+  const std::optional<std::string> page = ArticlePageOf(handbook_.database, termKey_);
   if (!page) return;
-  const std::optional<desk::PresentTerm> term = desk::PresentTermOf(handbook_.IBDatabase1, FEuphUid);
+  const std::optional<desk::PresentTerm> term = desk::PresentTermOf(handbook_.database, termKey_);
   const QString suggested = QDir::home().filePath(platform::ToQString(term ? term->headword : std::string()) +
                                                   QStringLiteral(".pdf"));
   QString filter = QStringLiteral("PDF (*.pdf)");
@@ -104,12 +104,12 @@ void TForm4::Action8Execute() {
   // A name typed without an extension gets the chosen kind's.
   if (QFileInfo(fileName).suffix().isEmpty())
     fileName += filter.startsWith(QStringLiteral("HTML")) ? QStringLiteral(".html") : QStringLiteral(".pdf");
-  SaveArticleAs(fileName);
+  SaveArticleTo(fileName);
 }
 
-bool TForm4::SaveArticleAs(const QString& fileName) {
+bool CardWindow::SaveArticleTo(const QString& fileName) {
   try {
-    const std::optional<std::string> page = ArticlePageOf(handbook_.IBDatabase1, FEuphUid);
+    const std::optional<std::string> page = ArticlePageOf(handbook_.database, termKey_);
     if (!page) {
       platform::Boxes().ShowMessage(Cp1251(QStringLiteral("Этой статьи больше нет в справочнике.")));
       return false;

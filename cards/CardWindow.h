@@ -23,7 +23,7 @@ namespace cards {
 class ArticleView;
 class CardHost;
 
-class TForm4 : public QWidget {
+class CardWindow : public QWidget {
   Q_OBJECT
 
  public:
@@ -34,13 +34,13 @@ class TForm4 : public QWidget {
   static constexpr int kNotFoundNoteTime = 3000;
 
   // Look-ups move the handbook's term list; `host` renders into the card and counts it.
-  TForm4(core::Handbook& handbook, CardHost& host);
-  ~TForm4() override;
+  CardWindow(core::Handbook& handbook, CardHost& host);
+  ~CardWindow() override;
 
   // Shows an article's HTML; `euphUid` is the key "Редактировать статью" goes back to.
   void ShowArticle(const std::string& html, std::int32_t euphUid);
   // EUPH_UID of the article shown last.
-  std::int32_t EuphUid() const { return FEuphUid; }
+  std::int32_t TermKey() const { return termKey_; }
 
   bool ToggleOn() const;
   // Checked state, caption and picture of the toggle together.
@@ -48,29 +48,29 @@ class TForm4 : public QWidget {
 
   // "Найти выделенное": the selected word looked up among the headwords and shown here; when no
   // headword begins with it, a note at the pointer says so and the card stays as it was.
-  void Action1Execute();
+  void FindSelected();
   // The toggle flipped: its caption and picture follow.
-  void Action2Execute();
+  void ToggleKeep();
   // "Копировать": the selection to the clipboard.
-  void Action3Execute();
+  void Copy();
   // "Копировать всё": the whole article to the clipboard, the reader's place kept.
-  void Action4Execute();
+  void CopyAll();
   // "Редактировать статью": this card's article in the editor.
-  void Action5Execute();
+  void EditArticle();
   // A "См." reference: the referenced headword shown in this card.
-  void HTMLViewer1HotSpotClick(const std::string& src, bool& handled);
+  void FollowReference(const std::string& src, bool& handled);
 
   // The reader's history and favourites: every article shown here enters the history, and the
   // "Избранное" toggle follows the article shown. Without them the toggle is disabled.
   void SetReader(desk::ReaderData* reader);
   // "Избранное" (Ctrl+D): the article shown marked as a favourite, or no longer.
-  void Action6Execute();
+  void ToggleFavourite();
   // "Печать" (Ctrl+P): the article through the print dialog, which can print to PDF too.
-  void Action7Execute();
+  void PrintArticle();
   // "Сохранить как…" (Ctrl+S): the article as a PDF or HTML file chosen in a dialog.
-  void Action8Execute();
+  void SaveArticleAs();
   // Writes the article shown to `fileName`, PDF for *.pdf, else HTML; says so when it cannot.
-  bool SaveArticleAs(const QString& fileName);
+  bool SaveArticleTo(const QString& fileName);
 
   // Alt+Left, Alt+Right: the article this card showed before or after, as it was shown; the
   // term list stays where it is.
@@ -90,8 +90,8 @@ class TForm4 : public QWidget {
   void AddKeys();
   void ShowEntry(const ShownArticle* entry);
   void ZoomEveryCard(int percent);
-  void FormCreate();
-  void FormClose();
+  void JoinDesk();
+  void LeaveDesk();
   // The headword look-up in the term list, then the search index; false when neither found it.
   bool LookUpHeadword(const std::string& key);
   void SayNotFound(const std::string& selected);
@@ -102,22 +102,22 @@ class TForm4 : public QWidget {
   core::Handbook& handbook_;
   CardHost& host_;
   bool closed_ = false;
-  std::int32_t FEuphUid = 0;
+  std::int32_t termKey_ = 0;
   CardHistory history_;
   int zoom_;
   desk::ReaderData* reader_ = nullptr;
   int readerSubscription_ = 0;
 
-  QToolBar* ToolBar1;
-  ArticleView* HTMLViewer1;
-  QAction* Action1;  // "Найти выделенное"
-  QAction* Action2;  // the toggle: on makes the next opening create a further card
-  QAction* Action3;  // "Копировать"
-  QAction* Action4;  // "Копировать всё"
-  QAction* Action5;  // "Редактировать статью"
-  QAction* Action6;  // "Избранное"
-  QAction* Action7;  // "Печать"
-  QAction* Action8;  // "Сохранить как…"
+  QToolBar* toolBar_;
+  ArticleView* articleView_;
+  QAction* findSelectedAction_;  // "Найти выделенное"
+  QAction* toggleKeepAction_;  // the toggle: on makes the next opening create a further card
+  QAction* copyAction_;  // "Копировать"
+  QAction* copyAllAction_;  // "Копировать всё"
+  QAction* editArticleAction_;  // "Редактировать статью"
+  QAction* favouriteAction_;  // "Избранное"
+  QAction* printAction_;  // "Печать"
+  QAction* saveAsAction_;  // "Сохранить как…"
 };
 
 }  // namespace cards

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "store/Database.h"
-#include "tests/store/StoreTesting.h"
+#include "tests/support/StoreTesting.h"
 #include "tests/support/HandbookDatabase.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "store/DatabaseError.h"
 #include "store/LocalKeyRange.h"
 #include "store/Query.h"
-#include "tests/store/StoreTesting.h"
+#include "tests/support/StoreTesting.h"
 #include "tests/support/Ansi.h"
 #include "tests/support/HandbookDatabase.h"
 #include "tests/support/HandbookLines.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "store/Database.h"
-#include "tests/store/StoreTesting.h"
+#include "tests/support/StoreTesting.h"
 #include "tests/support/HandbookDatabase.h"
 #include "tests/support/HandbookLines.h"
 

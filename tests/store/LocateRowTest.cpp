@@ -5,7 +5,7 @@
 #include "store/Database.h"
 #include "store/Query.h"
 #include "store/Statements.h"
-#include "tests/store/StoreTesting.h"
+#include "tests/support/StoreTesting.h"
 #include "tests/support/Ansi.h"
 #include "tests/support/HandbookDatabase.h"
 #include "tests/support/HandbookLines.h"

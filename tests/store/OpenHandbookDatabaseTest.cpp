@@ -12,7 +12,7 @@
 #include "store/Database.h"
 #include "store/DatabaseError.h"
 #include "tests/store/ChildProcess.h"
-#include "tests/store/StoreTesting.h"
+#include "tests/support/StoreTesting.h"
 #include "tests/support/Ansi.h"
 #include "tests/support/FirebirdServer.h"
 #include "tests/support/HandbookDatabase.h"

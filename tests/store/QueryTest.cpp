@@ -8,7 +8,7 @@
 #include "store/Records.h"
 #include "store/SqlExecutor.h"
 #include "store/Statements.h"
-#include "tests/store/StoreTesting.h"
+#include "tests/support/StoreTesting.h"
 #include "text/Format.h"
 #include "tests/support/Ansi.h"
 #include "tests/support/HandbookDatabase.h"

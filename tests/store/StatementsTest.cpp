@@ -11,7 +11,7 @@
 #include "store/QuoteLiteral.h"
 #include "store/SqlExecutor.h"
 #include "store/UpdateSql.h"
-#include "tests/store/StoreTesting.h"
+#include "tests/support/StoreTesting.h"
 #include "tests/support/Ansi.h"
 #include "tests/support/HandbookDatabase.h"
 #include "tests/support/HandbookLines.h"

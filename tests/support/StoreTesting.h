@@ -1,5 +1,5 @@
 #pragma once
-// Small helpers shared by the store's tests: one-off statements.
+// One-off statements for tests that look into a handbook database directly.
 #include <cstdint>
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "tests/store/StoreTesting.h"
+#include "tests/support/StoreTesting.h"
 
 #include "store/Query.h"
 #include "store/SqlExecutor.h"

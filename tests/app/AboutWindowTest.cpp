@@ -12,7 +12,7 @@
 #include <sstream>
 
 #include "app/AboutWindow.h"
-#include "tests/app/MainWindowFixture.h"
+#include "tests/support/MainWindowFixture.h"
 #include "tests/support/UrlRecorder.h"
 #include "widgets/CollapsibleBarItem.h"
 

@@ -6,7 +6,7 @@
 #include "browse/TermGrid.h"
 #include "store/Database.h"
 #include "store/Query.h"
-#include "tests/app/MainWindowFixture.h"
+#include "tests/support/MainWindowFixture.h"
 #include "tests/support/Ansi.h"
 #include "widgets/CollapsibleBar.h"
 #include "widgets/CollapsibleBarItem.h"

@@ -12,7 +12,7 @@
 #include <stdexcept>
 
 #include "browse/TermGrid.h"
-#include "tests/app/MainWindowFixture.h"
+#include "tests/support/MainWindowFixture.h"
 #include "tests/support/Ansi.h"
 #include "tests/support/UrlRecorder.h"
 #include "widgets/CollapsibleBar.h"

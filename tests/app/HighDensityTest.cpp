@@ -7,7 +7,7 @@
 
 #include "app/SplashWindow.h"
 #include "cards/CardPictures.h"
-#include "tests/app/MainWindowFixture.h"
+#include "tests/support/MainWindowFixture.h"
 #include "widgets/MagnifierPicture.h"
 
 namespace app_tests {

@@ -10,7 +10,7 @@
 #include "app/SplashWindow.h"
 #include "browse/AlphabetStrip.h"
 #include "browse/TermGrid.h"
-#include "tests/app/MainWindowFixture.h"
+#include "tests/support/MainWindowFixture.h"
 #include "tests/support/Ansi.h"
 #include "widgets/CollapsibleBar.h"
 #include "widgets/CollapsibleBarHeader.h"

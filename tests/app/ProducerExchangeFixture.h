@@ -13,7 +13,7 @@
 #include "platform/Clock.h"
 #include "store/Database.h"
 #include "store/Query.h"
-#include "tests/app/MainWindowFixture.h"
+#include "tests/support/MainWindowFixture.h"
 #include "tests/support/Gzip.h"
 #include "tests/support/LoopbackServer.h"
 #include "text/DateTime.h"

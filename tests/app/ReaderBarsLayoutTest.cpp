@@ -10,7 +10,7 @@
 
 #include "browse/ReaderBars.h"
 #include "desk/ReaderData.h"
-#include "tests/app/MainWindowFixture.h"
+#include "tests/support/MainWindowFixture.h"
 #include "widgets/CollapsibleBarHeader.h"
 #include "widgets/CollapsibleBarItem.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cards/ArticleEditor.h"
-#include "tests/app/MainWindowFixture.h"
+#include "tests/support/MainWindowFixture.h"
 
 namespace app_tests {
 

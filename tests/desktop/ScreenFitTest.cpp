@@ -14,7 +14,7 @@
 #include "app/AboutWindow.h"
 #include "cards/CardWindow.h"
 #include "cards/ArticleEditor.h"
-#include "tests/app/MainWindowFixture.h"
+#include "tests/support/MainWindowFixture.h"
 #include "tests/desktop/DesktopSession.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/app/MainWindowFixture.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include <QAbstractItemModel>
 

@@ -1,7 +1,8 @@
 #pragma once
 // The handbook's state for the run: the database with its one transaction, the term list, the
-// search index, the producer's client and the last update's date. The program creates it before any window and destroys it after
-// the last one, so nothing that shows or reads a query outlives it.
+// search index, the producer's client and the last update's date, each behind operations. The
+// program creates it before any window and destroys it after the last one, so nothing that shows
+// or reads a query outlives it.
 #include <cstdint>
 #include <future>
 #include <memory>

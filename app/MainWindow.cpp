@@ -45,7 +45,7 @@
 #include "platform/ProducerAddress.h"
 #include "platform/QtText.h"
 #include "platform/ShellOpen.h"
-#include "store/LocateRow.h"
+#include "store/Query.h"
 #include "text/TextUtilities.h"
 #include "widgets/CollapsibleBar.h"
 #include "widgets/CollapsibleBarItem.h"
@@ -80,7 +80,7 @@ MainWindow::MainWindow(core::Handbook& handbook, QWidget* splash)
   BuildActions();
   reader_ = std::make_unique<desk::ReaderData>(
       desk::ReaderDataFile(text::UserDataFolder(), handbook_.DatabaseFolder() + "DB/HANDBOOK.GDB"));
-  readerBars_ = std::make_unique<browse::ReaderBars>(*reader_, handbook_.database, this);
+  readerBars_ = std::make_unique<browse::ReaderBars>(*reader_, handbook_.Connection(), this);
   BuildLayout();
   FitToScreen();
   // The window opens with the keys in the list, so arrows and Enter work without a click.
@@ -95,7 +95,7 @@ MainWindow::MainWindow(core::Handbook& handbook, QWidget* splash)
     reportWindow_->AddTitles(titles);
     reportWindow_->ShowModal();
     reportWindow_->ClearTitles();
-  }, [this] { return std::make_unique<UserTransfer>(handbook_.producerClient); });
+  }, [this] { return std::make_unique<UserTransfer>(handbook_.ProducerClient()); });
   // Until the about window exists.
   actionsBar_->Item(3).setEnabled(false);
 
@@ -155,6 +155,9 @@ MainWindow::MainWindow(core::Handbook& handbook, QWidget* splash)
 
   NameControls();
   OpenHandbook();
+  // Statement objects register with the connection: made once the attach is over.
+  search_ = std::make_unique<browse::TermSearch>(handbook_.Connection());
+  editorialTools_ = std::make_unique<core::EditorialTools>(handbook_);
   banner_->setPixmap(QPixmap::fromImage(bannerDrawing_.get()));
   readerBars_->Refresh();
 }
@@ -198,19 +201,19 @@ void MainWindow::NameControls() {
 void MainWindow::OpenHandbook() {
   try {
     handbook_.FinishOpenDatabase();
-    browse::LoadCategories(handbook_.generalQuery, *categoryBar_);
-    handbook_.openCards = 0;
-    handbook_.generalQuery.Close();
+    {
+      store::Query categories(handbook_.Connection());
+      browse::LoadCategories(categories, *categoryBar_);
+    }
     handbook_.ListCategory(0);
     // Its thread reads the whole handbook: not while the window makes its first paint.
     indexStart_->start();
     std::string proxyServer;
     int proxyPort = 0;
     exchange::GetProtocolProxy("http", proxyServer, proxyPort);
-    handbook_.producerClient.SetProxy(proxyServer, proxyPort);
+    handbook_.ProducerClient().SetProxy(proxyServer, proxyPort);
     keyPreview_ = std::make_unique<app::KeyPreview>(
         *this, [this](int key, Qt::KeyboardModifiers shift) { return PreviewKey(key, shift); });
-    handbook_.addIfNotFound = false;
   } catch (const std::exception& error) {
     platform::Boxes().ShowError(error.what());
   }
@@ -218,11 +221,13 @@ void MainWindow::OpenHandbook() {
 
 void MainWindow::LoadSection(std::int32_t section) {
   handbook_.ListCategory(section);
-  if (const auto header = browse::SectionHeader(*categoryBar_, handbook_.database, section))
+  if (const auto header = browse::SectionHeader(*categoryBar_, handbook_.Connection(), section))
     listBar_->SetCaption(platform::ToQString(*header));
 }
 
 cards::CardWindow* MainWindow::CurrentCard() const { return cards_->CurrentCard(); }
+
+int MainWindow::OpenCards() const { return cards_->OpenCards(); }
 
 void MainWindow::CheckForUpdates() {
   // A check that comes due while a modal window of the program is open (the editor, a question, a
@@ -265,7 +270,7 @@ void MainWindow::Quit() { close(); }
 
 void MainWindow::AddArticle() {
   if (!editor_) return;
-  cards::AddArticle(*editor_);
+  cards::AddArticle(*editor_, editorialTools_->Pending());
   termGrid_->viewport()->update();
 }
 
@@ -276,24 +281,24 @@ void MainWindow::EditArticle() {
 void MainWindow::SendChanges() { exchange_->SendChanges(); }
 
 void MainWindow::LookUpClipboardLine() {
-  core::ParseIntoPending(handbook_, platform::ReadClipboardText());
-  searchField_->setText(platform::ToQString(handbook_.pendingTitle));
-  handbook_.addIfNotFound = true;
+  editorialTools_->ParseIntoPending(platform::ReadClipboardText());
+  searchField_->setText(platform::ToQString(editorialTools_->Pending().headword));
+  search_->AddIfNotFound();
   RunSearch();
 }
 
 void MainWindow::StorePendingOrigin() {
-  if (core::StorePendingOrigin(handbook_)) EditArticle();
+  if (editorialTools_->StorePendingOrigin()) EditArticle();
 }
 
 void MainWindow::SiftTermLines() {
-  core::SiftTermFile(handbook_, tools::ParseTermLine);
+  editorialTools_->SiftTermFile(tools::ParseTermLine);
 }
 
 void MainWindow::CheckUpdatesNow() { QueryUpdateCount(); }
 
 void MainWindow::SiftHeadwords() {
-  core::SiftTermFile(handbook_, tools::ParseHeadword);
+  editorialTools_->SiftTermFile(tools::ParseHeadword);
 }
 
 void MainWindow::OpenProducerSite() { platform::ShellOpen(platform::ProducerBaseUrl() + "/index.php?id=handbook"); }
@@ -311,37 +316,36 @@ void MainWindow::FirstTick() {
 void MainWindow::HourlyCheck() { CheckForUpdates(); }
 
 void MainWindow::RunSearch() {
-  if (browse::SearchTerms(handbook_.searchQuery, platform::FromQString(searchField_->text()))) FillSearchResults();
+  if (search_->Run(platform::FromQString(searchField_->text()))) FillSearchResults();
 }
 
 void MainWindow::FillSearchResults() {
-  const int hits = browse::ListSearchHits(handbook_.searchQuery, *searchResults_);
+  const int hits = search_->ListHits(*searchResults_);
   AnnounceSearchHits(hits);
-  if (hits == 0 && !handbook_.addIfNotFound) platform::Boxes().ShowMessage(browse::NothingFoundMessage());
+  if (hits == 0 && !search_->AddsIfNotFound()) platform::Boxes().ShowMessage(browse::NothingFoundMessage());
   if (hits == 1) {
     searchResults_->setCurrentRow(0);
     OpenSearchResult();
   }
-  if (hits == 0 && handbook_.addIfNotFound) {
+  if (hits == 0 && search_->AddsIfNotFound()) {
     AddArticle();
-    handbook_.addIfNotFound = false;
+    search_->AddedForNothingFound();
   }
 }
 
 void MainWindow::OpenSearchResult() {
   const std::optional<std::int32_t> key = browse::SelectedTermKey(*searchResults_);
-  if (!handbook_.searchQuery.IsOpen() || !key) return;
-  const std::string keyText = std::to_string(*key);
-  if (!store::LocateRow(handbook_.searchQuery, "EUPH_UID", keyText)) return;
-  const std::int32_t section = handbook_.searchQuery.FieldByName("SECTION_UID").AsInteger();
-  if (section != handbook_.CurrentSection()) LoadSection(section);
+  if (!key) return;
+  const std::optional<std::int32_t> section = search_->SectionOfHit(*key);
+  if (!section) return;
+  if (*section != handbook_.CurrentSection()) LoadSection(*section);
   // A term deleted since the search is gone from the list: no card rather than another term's.
   if (!handbook_.MoveToKey(*key)) return;
   OpenCurrentTerm();
 }
 
 void MainWindow::ShowSuggestions() {
-  suggestions_->ShowHits(handbook_.searchIndex.Find(platform::FromQString(searchField_->text()), kSuggestionsShown));
+  suggestions_->ShowHits(handbook_.FindInIndex(platform::FromQString(searchField_->text()), kSuggestionsShown));
 }
 
 void MainWindow::OpenSearchHit(std::int32_t key, std::int32_t section) {
@@ -354,7 +358,7 @@ bool MainWindow::MoveListToTerm(std::int32_t key, std::int32_t section) {
 }
 
 void MainWindow::OpenReaderEntry(std::int32_t key) {
-  const std::optional<desk::PresentTerm> term = desk::PresentTermOf(handbook_.database, key);
+  const std::optional<desk::PresentTerm> term = desk::PresentTermOf(handbook_.Connection(), key);
   if (!term) {
     platform::Boxes().ShowMessage(platform::FromQString(QStringLiteral("Этой статьи больше нет в справочнике.")));
     readerBars_->Refresh();
@@ -399,7 +403,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   QWidget::closeEvent(event);
   if (!event->isAccepted()) return;
   // A scheduled check's request must not keep the ending program waiting.
-  handbook_.producerClient.Cancel();
+  handbook_.ProducerClient().Cancel();
   emit Closed();
 }
 

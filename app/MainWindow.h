@@ -1,6 +1,6 @@
 #pragma once
 // The main window: banner, the task column with its bars, the term list, the commands and the two
-// timers. The handbook's state (database, queries, shared fields) belongs to core::Handbook.
+// timers. The handbook's state (database, term list, index, client) belongs to core::Handbook.
 #include <QImage>
 #include <QPixmap>
 #include <QPointer>
@@ -21,6 +21,7 @@ class QMenu;
 class QTimer;
 
 namespace core {
+class EditorialTools;
 class Handbook;
 class ProducerExchange;
 }  // namespace core
@@ -35,6 +36,7 @@ class AlphabetStrip;
 class SuggestionPopup;
 class ReaderBars;
 class TermGrid;
+class TermSearch;
 }  // namespace browse
 namespace desk {
 class ReaderData;
@@ -91,6 +93,12 @@ class MainWindow : public QWidget {
   void LoadSection(std::int32_t section);
   // The card the next opening reuses, if it is open.
   cards::CardWindow* CurrentCard() const;
+  // The cards open at the moment.
+  int OpenCards() const;
+  // The search bar's search, with the clipboard tool's wish to add what it does not find.
+  browse::TermSearch& Search() const { return *search_; }
+  // The hidden tools bar's tools and the term they hand to the editor.
+  core::EditorialTools& EditorialTools() const { return *editorialTools_; }
   // The scheduled look for updates from the producer (the hook's, when one is set); while a modal
   // window of the program is open or a transfer runs it waits, and runs once they are gone.
   void CheckForUpdates();
@@ -226,6 +234,8 @@ class MainWindow : public QWidget {
   std::unique_ptr<app::KeyPreview> keyPreview_;
   std::unique_ptr<cards::ArticleDesk> cards_;
   std::unique_ptr<core::ProducerExchange> exchange_;
+  std::unique_ptr<browse::TermSearch> search_;
+  std::unique_ptr<core::EditorialTools> editorialTools_;
 };
 
 }  // namespace app

@@ -193,7 +193,7 @@ QWidget* MainWindow::BuildListArea() {
   alphabetStrip_->setAccessibleName(QStringLiteral("Алфавит"));
   alphabetStrip_->setAccessibleDescription(QStringLiteral("Щелчок по букве переходит к первому термину на эту букву"));
   layout->addWidget(alphabetStrip_);
-  termGrid_ = new browse::TermGrid(handbook_.termListSource);
+  termGrid_ = new browse::TermGrid(handbook_.TermListView());
   termGrid_->setContextMenuPolicy(Qt::CustomContextMenu);
   layout->addWidget(termGrid_, 1);
   listBar_->SetBody(body);

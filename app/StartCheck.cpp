@@ -4,10 +4,14 @@
 #include <QAction>
 #include <QTimer>
 
+#include <utility>
+
 #include "app/MainWindow.h"
 #include "browse/TermGrid.h"
 #include "cards/ArticleEditor.h"
+#include "core/EditorialTools.h"
 #include "core/Handbook.h"
+#include "store/Database.h"
 #include "platform/ApplicationTitle.h"
 #include "text/Cp1251.h"
 #include "widgets/CollapsibleBar.h"
@@ -21,9 +25,10 @@ void PrintLine(std::FILE* out, const char* label, const QString& value) {
 }
 
 void AddArticle(MainWindow& form, cards::ArticleEditor& editor, const std::string& headword) {
-  core::Handbook& handbook = form.Handbook();
-  handbook.pendingTitle = text::Utf8ToCp1251(headword);
-  handbook.pendingDescription = text::Utf8ToCp1251("Статья, добавленная проверкой программы.");
+  core::PendingTerm pending = form.EditorialTools().Pending();
+  pending.headword = text::Utf8ToCp1251(headword);
+  pending.description = text::Utf8ToCp1251("Статья, добавленная проверкой программы.");
+  form.EditorialTools().SetPending(std::move(pending));
   // The editor is modal: "Сохранить" is pressed from inside its own message loop.
   QTimer::singleShot(0, &editor, [&editor] { editor.CleanAndSave(); });
   if (auto* add = form.findChild<QAction*>(QStringLiteral("Action1"))) add->trigger();
@@ -31,7 +36,7 @@ void AddArticle(MainWindow& form, cards::ArticleEditor& editor, const std::strin
 
 void PrintState(MainWindow& form, std::FILE* out) {
   PrintLine(out, "title", QString::fromStdString(platform::ApplicationTitle()));
-  PrintLine(out, "database", QString::fromStdString(form.Handbook().database.DatabaseName()));
+  PrintLine(out, "database", QString::fromStdString(form.Handbook().Connection().DatabaseName()));
   if (const auto* bar = form.findChild<widgets::CollapsibleBar*>(QStringLiteral("JvXPBarCathegory")))
     for (int item = 0; item < bar->ItemCount(); ++item) PrintLine(out, "category", bar->Item(item).text());
   if (const auto* grid = form.findChild<browse::TermGrid*>(QStringLiteral("DBGridEh1"))) {

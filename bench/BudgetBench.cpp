@@ -21,7 +21,6 @@
 #include "bench/Measure.h"
 #include "bench/ProgramFolder.h"
 #include "browse/AlphabetJump.h"
-#include "browse/SearchResultList.h"
 #include "browse/SectionList.h"
 #include "browse/TermGrid.h"
 #include "browse/TermSearch.h"
@@ -102,7 +101,7 @@ void MeasureArrival(core::Handbook& handbook, browse::TermGrid& grid, int terms)
 
 void MeasureBrowsing(core::Handbook& handbook, bench::BareAttachment& bare, int terms, int repetitions) {
   const bool large = terms >= 1000000;
-  browse::TermGrid grid(handbook.termListSource);
+  browse::TermGrid grid(handbook.TermListView());
   // As the main window has it.
   grid.SetFetchListEnd([&handbook] { handbook.FetchListEnd(); });
   grid.resize(700, 500);
@@ -128,14 +127,15 @@ void MeasureBrowsing(core::Handbook& handbook, bench::BareAttachment& bare, int 
   QListWidget hits;
   hits.resize(300, 500);
   hits.show();
+  browse::TermSearch termSearch(handbook.Connection());
   for (const char* typed : {"жув", "мозг"}) {
     const std::string cp1251 = text::Utf8ToCp1251(typed);
     int found = 0;
     const auto search = TimeSideBySide(
         repetitions,
         [&] {
-          browse::SearchTerms(handbook.searchQuery, cp1251);
-          browse::ListSearchHits(handbook.searchQuery, hits);
+          termSearch.Run(cp1251);
+          termSearch.ListHits(hits);
           hits.viewport()->repaint();
         },
         [&] { found = bench::BareFetch(bare.Get(), bare.Transaction(), browse::SearchStatement(cp1251)); }, [] {});
@@ -245,8 +245,8 @@ void MeasureChangeDocument(core::Handbook& handbook, bench::BareAttachment& bare
   const auto document = TimeSideBySide(
       repetitions,
       [&] {
-        const std::vector<std::string> lines =
-            exchange::ChangeDocumentLines(exchange::ReadChangedTerms(handbook.generalQuery));
+        store::Query changedTerms(handbook.Connection());
+        const std::vector<std::string> lines = exchange::ChangeDocumentLines(exchange::ReadChangedTerms(changedTerms));
         bytes = exchange::JoinChangeDocument(lines).size();
       },
       [&] {
@@ -309,7 +309,7 @@ int main(int argc, char** argv) {
     handbook.OpenDatabase();
     // The stated state: the search index present (built first if it is not) and in step.
     handbook.StartSearchIndex();
-    if (!handbook.searchIndex.WaitInStep(30 * 60 * 1000)) throw std::runtime_error("the search index did not come in step");
+    if (!handbook.WaitIndexInStep(30 * 60 * 1000)) throw std::runtime_error("the search index did not come in step");
     bench::BareAttachment bare(file.string());
     MeasureBrowsing(handbook, bare, terms, repetitions);
     MeasureCard(handbook, terms, repetitions);

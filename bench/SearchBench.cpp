@@ -113,8 +113,7 @@ int main(int argc, char** argv) {
     // Today's program after the same work: the biggest category listed and a search run, in a window
     // that shows headwords (so that the fonts for Cyrillic text are loaded, as in the program).
     handbook.ListCategory(bench::kBiggestSection);
-    browse::SearchTerms(handbook.searchQuery, text::Utf8ToCp1251("мозг"));
-    handbook.searchQuery.Close();
+    browse::TermSearch(handbook.Connection()).Run(text::Utf8ToCp1251("мозг"));
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
     auto* field = new QLineEdit;
@@ -132,7 +131,7 @@ int main(int argc, char** argv) {
     const double cpuBefore = CpuMilliseconds();
     build.program = bench::MillisecondsOf([&] {
       handbook.StartSearchIndex();
-      if (!handbook.searchIndex.WaitInStep(3600 * 1000)) throw std::runtime_error(handbook.searchIndex.Failure());
+      if (!handbook.WaitIndexInStep(3600 * 1000)) throw std::runtime_error(handbook.IndexFailure());
     });
     const bench::Timing buildCpu{CpuMilliseconds() - cpuBefore, std::nullopt};
 
@@ -144,7 +143,7 @@ int main(int argc, char** argv) {
       for (int round = 0; round < repetitions; ++round)
         for (std::size_t letters = 1; letters <= word.size(); ++letters)
           keystrokes.push_back(bench::MillisecondsOf([&] {
-            popup.ShowHits(handbook.searchIndex.Find(word.substr(0, letters), 12));
+            popup.ShowHits(handbook.FindInIndex(word.substr(0, letters), 12));
             popup.repaint();
             // The rows of the keystroke before, as the program's event loop deletes them.
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

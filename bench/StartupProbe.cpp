@@ -23,7 +23,6 @@
 #include "app/MainWindow.h"
 #include "bench/LargeHandbook.h"
 #include "bench/StartupClock.h"
-#include "browse/SearchResultList.h"
 #include "browse/SectionList.h"
 #include "browse/TermGrid.h"
 #include "browse/TermSearch.h"
@@ -46,11 +45,11 @@ long PeakResidentKib() {
 bool WaitForTheSearchIndex(core::Handbook& handbook) {
   QElapsedTimer waited;
   waited.start();
-  while (!handbook.searchIndex.Ready() && !waited.hasExpired(600000)) {
+  while (!handbook.IndexReady() && !waited.hasExpired(600000)) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     QThread::msleep(20);
   }
-  return handbook.searchIndex.Ready();
+  return handbook.IndexReady();
 }
 
 int Program(int argc, char** argv, const std::string& folder, const std::string& then) {
@@ -76,11 +75,11 @@ int Program(int argc, char** argv, const std::string& folder, const std::string&
         grid->viewport()->repaint();
         std::printf("biggest_peak_kib %ld\n", PeakResidentKib());
         QListWidget hits;
-        browse::SearchTerms(handbook.searchQuery, text::Utf8ToCp1251("мозг"));
-        std::printf("biggest %d hits %d\n", handbook.TermList().RecordCount(), browse::ListSearchHits(handbook.searchQuery, hits));
+        form1.Search().Run(text::Utf8ToCp1251("мозг"));
+        std::printf("biggest %d hits %d\n", handbook.TermList().RecordCount(), form1.Search().ListHits(hits));
         if (!WaitForTheSearchIndex(handbook)) status = 1;
         for (const char* typed : {"гастрит", "мозг", "ufcnhbn", "помутнение хрусталика"})
-          handbook.searchIndex.Find(text::Utf8ToCp1251(typed), 12);
+          handbook.FindInIndex(text::Utf8ToCp1251(typed), 12);
         std::printf("peak_rss_kib %ld\n", PeakResidentKib());
       }
       if (then == "index") {

@@ -94,7 +94,7 @@ void TermGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
   else
     QAbstractItemView::currentChanged(current, previous);
   if (following_ || model_->Restructuring() || !current.isValid()) return;
-  if (current.row() != model_->DataSet().RecNo()) model_->DataSet().MoveTo(current.row());
+  if (current.row() != model_->DataSet().RecNo()) model_->MoveTo(current.row());
 }
 
 QModelIndex TermGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {

@@ -43,7 +43,9 @@ TermGridModel::TermGridModel(store::DataSource& source, QObject* parent)
 
 TermGridModel::~TermGridModel() { source_->Unsubscribe(subscription_); }
 
-store::Query& TermGridModel::DataSet() const { return source_->DataSet(); }
+const store::Query& TermGridModel::DataSet() const { return source_->DataSet(); }
+
+void TermGridModel::MoveTo(int row) { source_->MoveTo(row); }
 
 int TermGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
 
@@ -68,7 +70,7 @@ void TermGridModel::FindColumns() {
   for (int i = 0; i < 2; ++i) columns_[i] = DataSet().FieldIndex(kFieldNames[i]);
 }
 
-void TermGridModel::FetchAll() { DataSet().FetchAll(); }
+void TermGridModel::FetchAll() { source_->FetchAll(); }
 
 void TermGridModel::HoldFetchingForPaint() {
   if (!DataSet().Fetching()) return;
@@ -87,14 +89,14 @@ void TermGridModel::ResumeFetching() {
 // A listing that fails while its rows arrive fails as one that fails at once: the error is shown
 // and the list is left empty, never half of it passed off as the whole.
 void TermGridModel::FetchSlice() {
-  store::Query& query = DataSet();
+  const store::Query& query = DataSet();
   QElapsedTimer slice;
   slice.start();
   // The view hears the slice's rows once: each announcement costs it a pass over every row.
   batching_ = true;
   const int gap = query.GapStart() < query.GapEnd() ? query.GapStart() : -1;
   try {
-    while (query.Fetching() && !slice.hasExpired(kSliceMilliseconds)) query.FetchMore(kPieceRows);
+    while (query.Fetching() && !slice.hasExpired(kSliceMilliseconds)) source_->FetchMore(kPieceRows);
   } catch (const std::exception& error) {
     batching_ = false;
     fetcher_.stop();  // the query closed itself

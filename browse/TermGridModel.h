@@ -25,7 +25,10 @@ class TermGridModel : public QAbstractTableModel {
   explicit TermGridModel(store::DataSource& source, QObject* parent = nullptr);
   ~TermGridModel() override;
 
-  store::Query& DataSet() const;
+  // The list for reading; the model moves and fetches it only through its data source.
+  const store::Query& DataSet() const;
+  // Makes `row` the query's current row.
+  void MoveTo(int row);
   // Fetches every row the query has not fetched yet (the view needs the list's end).
   void FetchAll();
   // Runs `work`, which may fetch rows, and tells the view of the rows it fetched once at its end:

@@ -1,6 +1,8 @@
 #include "browse/TermSearch.h"
 
+#include "browse/SearchResultList.h"
 #include "platform/MessageBoxes.h"
+#include "store/LocateRow.h"
 #include "store/Query.h"
 #include "store/QuoteLiteral.h"
 #include "store/Statements.h"
@@ -28,6 +30,13 @@ bool SearchTerms(store::Query& hits, std::string_view typed) {
   hits.SetSQL(SearchStatement(typed));
   hits.Open();
   return true;
+}
+
+int TermSearch::ListHits(QListWidget& list) { return ListSearchHits(searchQuery_, list); }
+
+std::optional<std::int32_t> TermSearch::SectionOfHit(std::int32_t key) {
+  if (!searchQuery_.IsOpen() || !store::LocateRow(searchQuery_, "EUPH_UID", std::to_string(key))) return std::nullopt;
+  return searchQuery_.FieldByName("SECTION_UID").AsInteger();
 }
 
 }  // namespace browse

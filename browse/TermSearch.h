@@ -1,11 +1,17 @@
 #pragma once
 // The search command of the search bar: a piece of text looked for, in any letter case, in the
 // headword or the origin of every term. Texts are Windows-1251.
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "store/Query.h"
+
+class QListWidget;
+
 namespace store {
-class Query;
+class Database;
 }
 
 namespace browse {
@@ -27,5 +33,34 @@ std::string SearchStatement(std::string_view typed);
 // was; otherwise `hits` is opened on the search statement. Returns whether the search ran.
 // Throws DatabaseError, leaving `hits` closed.
 bool SearchTerms(store::Query& hits, std::string_view typed);
+
+// The search bar's search: its hits, kept until the next search for opening one of them, and the
+// clipboard tool's wish that the next search finding nothing opens the add editor instead of
+// saying so. The wish stands through searches that find something and is spent only once a search
+// that found nothing has opened the editor.
+class TermSearch {
+ public:
+  // The hits are a statement object on `database`: make the search on the window's thread once
+  // the handbook is attached.
+  explicit TermSearch(store::Database& database) : searchQuery_(database) {}
+
+  // SearchTerms on the hits.
+  bool Run(std::string_view typed) { return SearchTerms(searchQuery_, typed); }
+  // The hits into the result list (ListSearchHits); their number.
+  int ListHits(QListWidget& list);
+  // The category of the hit with this key; none when the hits are closed (a commit ended them) or
+  // do not hold it.
+  std::optional<std::int32_t> SectionOfHit(std::int32_t key);
+
+  // The clipboard tool's wish.
+  void AddIfNotFound() { addIfNotFound_ = true; }
+  bool AddsIfNotFound() const { return addIfNotFound_; }
+  // A search that found nothing has opened the editor: the wish is spent.
+  void AddedForNothingFound() { addIfNotFound_ = false; }
+
+ private:
+  store::Query searchQuery_;
+  bool addIfNotFound_ = false;
+};
 
 }  // namespace browse

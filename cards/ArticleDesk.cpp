@@ -17,7 +17,7 @@ ArticleDesk::~ArticleDesk() {
 }
 
 void ArticleDesk::OpenCard() {
-  if (handbook_.openCards == 0 || !currentCard_) {
+  if (openCards_ == 0 || !currentCard_) {
     currentCard_ = NewCard(false);
   } else if (currentCard_->ToggleOn()) {
     currentCard_ = NewCard(true);
@@ -52,13 +52,13 @@ void ArticleDesk::SetReader(desk::ReaderData* reader) {
 }
 
 void ArticleDesk::CardCreated(CardWindow& card) {
-  ++handbook_.openCards;
+  ++openCards_;
   std::erase_if(cards_, [](const QPointer<CardWindow>& known) { return known.isNull(); });
   cards_.emplace_back(&card);
 }
 
 void ArticleDesk::CardClosed(CardWindow& card) {
-  --handbook_.openCards;
+  --openCards_;
   if (currentCard_ == &card) currentCard_.clear();
 }
 

@@ -21,8 +21,7 @@ namespace cards {
 
 class ArticleDesk final : public CardHost {
  public:
-  // Keeps the handbook's count of open cards (openCards) up to date; `editCurrentArticle` is the
-  // main window's "Редактировать статью".
+  // `editCurrentArticle` is the main window's "Редактировать статью".
   ArticleDesk(core::Handbook& handbook, std::function<void()> editCurrentArticle);
   // Cards still open are destroyed with the desk.
   ~ArticleDesk() override;
@@ -39,6 +38,8 @@ class ArticleDesk final : public CardHost {
 
   // The card most recently created by OpenCard while it is open; nullptr otherwise.
   CardWindow* CurrentCard() const { return currentCard_; }
+  // The cards open at the moment.
+  int OpenCards() const { return openCards_; }
 
   void CardCreated(CardWindow& card) override;
   void CardClosed(CardWindow& card) override;
@@ -57,6 +58,7 @@ class ArticleDesk final : public CardHost {
   std::function<void()> editCurrentArticle_;
   std::function<bool(std::int32_t, std::int32_t)> moveListToTerm_;
   desk::ReaderData* reader_ = nullptr;
+  int openCards_ = 0;
   QPointer<CardWindow> currentCard_;
   std::vector<QPointer<CardWindow>> cards_;
 };

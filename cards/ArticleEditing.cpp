@@ -6,12 +6,12 @@
 #include <string>
 
 #include "cards/ArticleEditor.h"
+#include "core/EditorialTools.h"
 #include "core/Handbook.h"
 #include "platform/MessageBoxes.h"
 #include "store/Database.h"
 #include "store/Query.h"
 #include "store/Records.h"
-#include "store/SqlExecutor.h"
 #include "store/Statements.h"
 #include "text/Format.h"
 #include "text/KorStrUtils.h"
@@ -26,27 +26,24 @@ std::string StoredText(const store::Query& query, std::string_view column) {
 
 }  // namespace
 
-void AddArticle(ArticleEditor& editor) {
+void AddArticle(ArticleEditor& editor, const core::PendingTerm& pending) {
   core::Handbook& handbook = editor.Handbook();
-  store::SqlExecutor& executor = handbook.statementRunner;
   const int section = handbook.CurrentSection();
-  editor.SetFields(handbook.pendingTitle, handbook.pendingOrigin, handbook.pendingDescription);
+  editor.SetFields(pending.headword, pending.origin, pending.description);
   // The editor comes back with everything typed until the article is stored or the user leaves.
   while (editor.ShowModal() == EditorResult::Ok) {
     const std::string headword = text::CapitalizeFirst(editor.Headword());
     const std::string origin = editor.Origin();
     const std::string description = editor.Description();
-    executor.SetSQL({});
     try {
-      executor.SetSQL(std::string(store::statements::InsertLocalTermBound));
-      executor.ExecQuery({headword, origin, description, std::to_string(section)});
+      handbook.AddTerm(section, headword, origin, description);
     } catch (const std::exception&) {
       platform::Boxes().ShowMessage(
           text::MessageExcerpt(text::Format(store::statements::InsertLocalTerm, {headword, origin, description, section})) +
           "\n");
       continue;
     }
-    handbook.database.CommitRetaining();
+    handbook.Connection().CommitRetaining();
     return;
   }
 }

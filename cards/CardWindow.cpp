@@ -253,7 +253,7 @@ bool CardWindow::LookUpHeadword(const std::string& key) {
   if (handbook_.MoveToHeadword(key)) return true;
   // An inflected form, ё, another category: the search index's best hit, when it is a headword.
   if (key.empty()) return false;
-  const std::optional<search::SearchHit> hit = handbook_.searchIndex.BestHit(key);
+  const std::optional<search::SearchHit> hit = handbook_.BestIndexHit(key);
   return hit && hit->place <= search::HitPlace::HeadwordWords && host_.MoveListToTerm(hit->key, hit->section);
 }
 

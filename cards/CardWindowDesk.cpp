@@ -60,7 +60,7 @@ void CardWindow::SetReader(desk::ReaderData* reader) {
 void CardWindow::NoteShown() {
   ShowFavouriteState();
   if (!reader_ || termKey_ == 0) return;
-  const std::optional<desk::PresentTerm> term = desk::PresentTermOf(handbook_.database, termKey_);
+  const std::optional<desk::PresentTerm> term = desk::PresentTermOf(handbook_.Connection(), termKey_);
   if (term) reader_->RecordShown(termKey_, term->headword, platform::Now());
 }
 
@@ -73,7 +73,7 @@ void CardWindow::ShowFavouriteState() {
 void CardWindow::ToggleFavourite() {
   if (!reader_ || termKey_ == 0) return;
   const bool on = favouriteAction_->isChecked();
-  const std::optional<desk::PresentTerm> term = desk::PresentTermOf(handbook_.database, termKey_);
+  const std::optional<desk::PresentTerm> term = desk::PresentTermOf(handbook_.Connection(), termKey_);
   if (on && !term) {
     favouriteAction_->setChecked(false);
     return;
@@ -82,7 +82,7 @@ void CardWindow::ToggleFavourite() {
 }
 
 void CardWindow::PrintArticle() {
-  const std::optional<std::string> page = ArticlePageOf(handbook_.database, termKey_);
+  const std::optional<std::string> page = ArticlePageOf(handbook_.Connection(), termKey_);
   if (!page) return;
   QPrinter printer(QPrinter::HighResolution);
   QPrintDialog dialog(&printer, this);
@@ -92,9 +92,9 @@ void CardWindow::PrintArticle() {
 }
 
 void CardWindow::SaveArticleAs() {
-  const std::optional<std::string> page = ArticlePageOf(handbook_.database, termKey_);
+  const std::optional<std::string> page = ArticlePageOf(handbook_.Connection(), termKey_);
   if (!page) return;
-  const std::optional<desk::PresentTerm> term = desk::PresentTermOf(handbook_.database, termKey_);
+  const std::optional<desk::PresentTerm> term = desk::PresentTermOf(handbook_.Connection(), termKey_);
   const QString suggested = QDir::home().filePath(platform::ToQString(term ? term->headword : std::string()) +
                                                   QStringLiteral(".pdf"));
   QString filter = QStringLiteral("PDF (*.pdf)");
@@ -109,7 +109,7 @@ void CardWindow::SaveArticleAs() {
 
 bool CardWindow::SaveArticleTo(const QString& fileName) {
   try {
-    const std::optional<std::string> page = ArticlePageOf(handbook_.database, termKey_);
+    const std::optional<std::string> page = ArticlePageOf(handbook_.Connection(), termKey_);
     if (!page) {
       platform::Boxes().ShowMessage(Cp1251(QStringLiteral("Этой статьи больше нет в справочнике.")));
       return false;

@@ -13,22 +13,23 @@ std::filesystem::path TermInputFile() { return text::DataFolder() / "1.txt"; }
 
 std::filesystem::path TermOutputFile() { return text::DataFolder() / "2.txt"; }
 
-void ParseIntoPending(Handbook& handbook, std::string_view line) {
-  tools::ParseTermLine(line, handbook.pendingTitle, handbook.pendingOrigin, handbook.pendingDescription);
+EditorialTools::EditorialTools(Handbook& handbook) : handbook_(handbook), headwordLookup_(handbook.Connection()) {}
+
+void EditorialTools::ParseIntoPending(std::string_view line) {
+  tools::ParseTermLine(line, pendingTerm_.headword, pendingTerm_.origin, pendingTerm_.description);
 }
 
-bool StorePendingOrigin(Handbook& handbook) {
+bool EditorialTools::StorePendingOrigin() {
   // An empty list has no article to give the origin to.
-  const std::optional<std::int32_t> key = handbook.CurrentKey();
+  const std::optional<std::int32_t> key = handbook_.CurrentKey();
   if (!key) return false;
-  handbook.WriteTerm(*key, {{"ETIOLOGY", handbook.pendingOrigin}});
+  handbook_.WriteTerm(*key, {{"ETIOLOGY", pendingTerm_.origin}});
   return true;
 }
 
-void SiftTermFile(Handbook& handbook, tools::TermLineParser parse) {
-  tools::SiftTermFile(handbook.headwordLookup, parse,
-                      {handbook.pendingTitle, handbook.pendingOrigin, handbook.pendingDescription}, TermInputFile(),
-                      TermOutputFile());
+void EditorialTools::SiftTermFile(tools::TermLineParser parse) {
+  tools::SiftTermFile(headwordLookup_, parse, {pendingTerm_.headword, pendingTerm_.origin, pendingTerm_.description},
+                      TermInputFile(), TermOutputFile());
 }
 
 }  // namespace core

@@ -1,8 +1,12 @@
 #pragma once
-// The editorial tools' work on the handbook's state: the pending fields, the term list's current
-// row and the term files in the data folder. The main window's hidden tools bar calls these.
+// The editorial tools: the term they hand to the editor, the term list's current row and the term
+// files in the data folder. The main window's hidden tools bar calls these.
 #include <filesystem>
+#include <string>
+#include <string_view>
+#include <utility>
 
+#include "store/Query.h"
 #include "tools/TermLineParsing.h"
 
 namespace core {
@@ -14,15 +18,41 @@ class Handbook;
 std::filesystem::path TermInputFile();
 std::filesystem::path TermOutputFile();
 
-// A pasted line split into pendingTitle, pendingOrigin and pendingDescription; a line that fits
-// no shape leaves them as they were.
-void ParseIntoPending(Handbook& handbook, std::string_view line);
+// Headword, origin and description last parsed by a tool (Windows-1251); they pre-fill the editor
+// when an article is added.
+struct PendingTerm {
+  std::string headword;
+  std::string origin;
+  std::string description;
+};
 
-// Writes pendingOrigin into ETIOLOGY of the term list's current row (its change mark stays) and
-// keeps it at once (commit retaining). False, with nothing written, when the list has no row.
-bool StorePendingOrigin(Handbook& handbook);
+class EditorialTools {
+ public:
+  // Its look-up is a statement object on the handbook's connection: make the tools on the
+  // window's thread once the handbook is attached.
+  explicit EditorialTools(Handbook& handbook);
+  EditorialTools(const EditorialTools&) = delete;
+  EditorialTools& operator=(const EditorialTools&) = delete;
 
-// Sifts TermInputFile() into TermOutputFile() with headwordLookup, parsing into the pending fields.
-void SiftTermFile(Handbook& handbook, tools::TermLineParser parse);
+  // The term handed to the editor.
+  const PendingTerm& Pending() const { return pendingTerm_; }
+  void SetPending(PendingTerm term) { pendingTerm_ = std::move(term); }
+
+  // A pasted line split into the pending term; a line that fits no shape leaves it as it was.
+  void ParseIntoPending(std::string_view line);
+
+  // Writes the pending origin into ETIOLOGY of the term list's current row (its change mark stays)
+  // and keeps it at once (commit retaining). False, with nothing written, when the list has no row.
+  bool StorePendingOrigin();
+
+  // Sifts TermInputFile() into TermOutputFile() with the exact-headword look-up, parsing into the
+  // pending term.
+  void SiftTermFile(tools::TermLineParser parse);
+
+ private:
+  Handbook& handbook_;
+  PendingTerm pendingTerm_;
+  store::Query headwordLookup_;
+};
 
 }  // namespace core

@@ -37,19 +37,19 @@ Handbook::Handbook(std::string databaseFolder, std::string pageFolder)
   termWriter_.SetDeleteSQL(std::string(store::statements::DeleteTerm));
   termList_.SetUpdateObject(&termWriter_);
   termList_.SetFirstRows(kTermListFirstRows);
-  subscription_ = termListSource.Subscribe({.listReset = [this] { KeepCurrentKey(); },
-                                         .rowMoved = [this](int) { KeepCurrentKey(); },
-                                         .rowChanged = {},
-                                         .rowsInserted = {},
-                                         .rowsRemoved = {},
-                                         .rowsAppended = {}});
+  subscription_ = termListView_.Subscribe({.listReset = [this] { KeepCurrentKey(); },
+                                        .rowMoved = [this](int) { KeepCurrentKey(); },
+                                        .rowChanged = {},
+                                        .rowsInserted = {},
+                                        .rowsRemoved = {},
+                                        .rowsAppended = {}});
 }
 
 Handbook::~Handbook() {
   if (attaching_.valid()) attaching_.wait();
-  searchIndex.Stop();
+  searchIndex_.Stop();
   database.SetCommitObserver({});
-  termListSource.Unsubscribe(subscription_);
+  termListView_.Unsubscribe(subscription_);
 }
 
 void Handbook::OpenDatabase() {
@@ -94,7 +94,7 @@ void Handbook::FinishOpenDatabase() {
 
 void Handbook::CloseDatabase() {
   // The index's attachment goes first: nothing may stay attached when the engine shuts down.
-  searchIndex.Stop();
+  searchIndex_.Stop();
   database.Close();
 }
 
@@ -106,9 +106,9 @@ void Handbook::StartSearchIndex() {
   const std::filesystem::path table = text::DataFolder() / "Translit.tlt";
   std::error_code error;
   if (std::filesystem::is_regular_file(table, error)) transliterator->LoadFromFile(table);
-  searchIndex.SetTransliterator(std::move(transliterator));
-  searchIndex.Start(database.DatabaseName(), search::IndexFolderFor(DatabaseFile()));
-  database.SetCommitObserver([this] { searchIndex.RequestSync(); });
+  searchIndex_.SetTransliterator(std::move(transliterator));
+  searchIndex_.Start(database.DatabaseName(), search::IndexFolderFor(DatabaseFile()));
+  database.SetCommitObserver([this] { searchIndex_.RequestSync(); });
 }
 
 }  // namespace core
@@ -268,6 +268,13 @@ void Handbook::WriteTerm(std::int32_t key, const TermFields& fields) {
     stored.Post();
   }
   database.CommitRetaining();
+}
+
+void Handbook::AddTerm(std::int32_t section, const std::string& headword, const std::string& origin,
+                       const std::string& description) {
+  statementRunner_.SetSQL({});
+  statementRunner_.SetSQL(std::string(store::statements::InsertLocalTermBound));
+  statementRunner_.ExecQuery({headword, origin, description, std::to_string(section)});
 }
 
 bool Handbook::DeleteTerm(std::int32_t key) {

@@ -1,7 +1,8 @@
 #pragma once
-// The handbook's state for the run: the database with its one transaction, the query objects and
-// the fields the windows share. The program creates it before any window and destroys it after
-// the last one, so nothing that shows or reads a query outlives it.
+// The handbook's state for the run: the database with its one transaction, the term list, the
+// search index, the producer's client and the last update's date, each behind operations. The
+// program creates it before any window and destroys it after the last one, so nothing that shows
+// or reads a query outlives it.
 #include <cstdint>
 #include <future>
 #include <memory>
@@ -61,20 +62,30 @@ class Handbook {
   // The handbook file (UTF-8 path).
   std::string DatabaseFile() const;
 
-  // Headword, origin and description last parsed by an editorial tool (Windows-1251); they
-  // pre-fill the editor when an article is added.
-  std::string pendingTitle;
-  std::string pendingOrigin;
-  std::string pendingDescription;
   // Date of the last update from the producer, used in update requests.
-  text::DateTime lastUpdate = 0;
-  // Card windows open at the moment.
-  std::int32_t openCards = 0;
-  // The next search that finds nothing opens the editor instead of saying so.
-  bool addIfNotFound = false;
+  text::DateTime LastUpdate() const { return lastUpdate_; }
+  void SetLastUpdate(text::DateTime date) { lastUpdate_ = date; }
+
+  // The connection, for statements of their own of those who read or write beside the term list
+  // (a card's article, the reader's desk, an update's application). Statement objects register
+  // with it: make them on the window's thread, and not while StartOpenDatabase's attach runs.
+  store::Database& Connection() { return database; }
+  // The one client of the run for the producer's server: its cookies and headers stay.
+  exchange::HttpClient& ProducerClient() { return producerClient_; }
+
+  // The search index: suggestions as the reader types; derived from the database, never written
+  // back. Finding gives nothing until it is Ready.
+  std::vector<search::SearchHit> FindInIndex(std::string_view cp1251, std::size_t limit) {
+    return searchIndex_.Find(cp1251, limit);
+  }
+  std::optional<search::SearchHit> BestIndexHit(std::string_view cp1251) { return searchIndex_.BestHit(cp1251); }
+  bool IndexReady() const { return searchIndex_.Ready(); }
+  std::string IndexFailure() const { return searchIndex_.Failure(); }
+  // Waits at most this long for the index to take in every commit; whether it did.
+  bool WaitIndexInStep(int milliseconds) { return searchIndex_.WaitInStep(milliseconds); }
 
   // The term list behind the grid (termList_). Only these operations list it or move its current
-  // row, besides the grid itself through termListSource. A command that writes an article captures
+  // row, besides the grid itself through TermListView(). A command that writes an article captures
   // its key when it starts (CurrentKey) and acts on that key, wherever the list stands by then.
 
   // SECTION_UID of the category the term list shows; also the section of articles added locally.
@@ -116,27 +127,20 @@ class Handbook {
   // list's current row stays where it is. Throws DatabaseError, nothing written, when the store
   // refuses or the term is gone ("Запись не сохранена: её больше нет в справочнике.").
   void WriteTerm(std::int32_t key, const TermFields& fields);
+  // Adds a term of this run's own (marked "*") to category `section`, its values bound to the
+  // statement. Throws DatabaseError when the store refuses it. The caller keeps it (commit
+  // retaining) once the addition went through: a failed commit is not a refused statement.
+  void AddTerm(std::int32_t section, const std::string& headword, const std::string& origin,
+               const std::string& description);
   // Deletes the stored term `key` by its key alone (its article is never read), keeps the
   // deletion at once and takes the row out of the list; the current row stays where it is unless
   // it was the deleted one, when the next row becomes current. False when no such term was
   // stored. Throws DatabaseError when the store refuses; the row then stays.
   bool DeleteTerm(std::int32_t key);
 
-  store::Database database;
-  // Categories at start-up, changed rows, look-ups while an update is applied.
-  store::Query generalQuery{database};
-  // The search results behind the result list.
-  store::Query searchQuery{database};
-  // The editorial tools' exact-headword look-up.
-  store::Query headwordLookup{database};
-  // Single statements that return no rows: added articles, applied updates.
-  store::SqlExecutor statementRunner{database};
-
-  // Suggestions as the reader types; derived from the database, never written back.
-  search::SearchIndex searchIndex;
-
-  // The one client of the run for the producer's server: its cookies and headers stay.
-  exchange::HttpClient producerClient;
+  // The grid's view of the term list: it reads the rows, fetches those still to come and moves
+  // the current row; it cannot re-query, post or delete.
+  store::DataSource& TermListView() { return termListView_; }
 
  private:
   // On the attach's thread, after the attach: see the definition.
@@ -151,8 +155,15 @@ class Handbook {
   // rows before are fetched already: the list's own rows tell then.
   std::optional<int> ReachInitial(char letter);
 
+  store::Database database;
+  // Adds the articles written here.
+  store::SqlExecutor statementRunner_{database};
+  search::SearchIndex searchIndex_;
+  exchange::HttpClient producerClient_;
+  text::DateTime lastUpdate_ = 0;
+
   std::int32_t currentCategory_ = 0;
-  InitialRows initialRows_{database, searchIndex};
+  InitialRows initialRows_{database, searchIndex_};
   // The term list behind the grid.
   store::Query termList_{database};
   // Writes an edited row of termList_ back, inserts one, or deletes one.
@@ -163,12 +174,9 @@ class Handbook {
   std::optional<std::int32_t> keptKey_;
   int keptRow_ = 0;
   int subscription_ = 0;
-
- public:
   // The grid's link to termList_: the grid follows the list and moves its current row.
-  store::DataSource termListSource{termList_};
+  store::DataSource termListView_{termList_};
 
- private:
   std::string databaseFolder_;
   std::string pageFolder_;
   // While StartOpenDatabase's attach runs: the signals held in the main thread, the attach.

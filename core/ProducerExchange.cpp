@@ -18,6 +18,7 @@
 #include "platform/MessageBoxes.h"
 #include "platform/ProducerAddress.h"
 #include "platform/SettingsStore.h"
+#include "store/Query.h"
 #include "text/Cp1251.h"
 #include "text/TextUtilities.h"
 
@@ -56,7 +57,7 @@ void KeepCopyOfDocument(const std::string& document) {
 class ProducerExchange::PersonsTransfer {
  public:
   explicit PersonsTransfer(ProducerExchange& exchange) : exchange_(exchange) {
-    exchange_.handbook_.producerClient.Cancel();
+    exchange_.handbook_.ProducerClient().Cancel();
     if (exchange_.feedback_ || !exchange_.showFeedback_) return;
     feedback_ = exchange_.showFeedback_();
     exchange_.feedback_ = feedback_.get();
@@ -79,7 +80,7 @@ void ProducerExchange::CheckForUpdates() {
   if (Busy()) return;
   platform::SettingsStore settings;
   const exchange::UpdateCheckDecision decision = exchange::DecideUpdateCheck(settings);
-  handbook_.lastUpdate = decision.lastUpdate;
+  handbook_.SetLastUpdate(decision.lastUpdate);
   if (decision.askProducer) AskForUpdateCount();
 }
 
@@ -92,7 +93,7 @@ void ProducerExchange::AskForUpdateCount() {
   const CheckInProgress open(checking_);
   try {
     const std::string reply =
-        handbook_.producerClient.Get(exchange::UpdateCountUrl(handbook_.lastUpdate), exchange::kMaxUpdateCountReplyBytes);
+        handbook_.ProducerClient().Get(exchange::UpdateCountUrl(handbook_.LastUpdate()), exchange::kMaxUpdateCountReplyBytes);
     if (exchange::ReplyHasNoUpdates(reply)) return;
     const platform::MessageAnswer answer =
         platform::Boxes().Ask(exchange::UpdateOfferText(exchange::SplitUpdateCountReply(reply)),
@@ -113,8 +114,8 @@ void ProducerExchange::AskForUpdateCount() {
 void ProducerExchange::DownloadUpdate() {
   const PersonsTransfer transfer(*this);
   try {
-    handbook_.producerClient.SetHeader("Accept-Encoding", kAcceptEncoding);
-    const std::string body = handbook_.producerClient.Get(exchange::UpdateDownloadUrl(handbook_.lastUpdate));
+    handbook_.ProducerClient().SetHeader("Accept-Encoding", kAcceptEncoding);
+    const std::string body = handbook_.ProducerClient().Get(exchange::UpdateDownloadUrl(handbook_.LastUpdate()));
     const std::string document = exchange::UnpackUpdateBody(body);
     KeepCopyOfDocument(document);
     const exchange::UpdateApplication applied = ApplyUpdate(exchange::ReadUpdateDocument(document));
@@ -135,8 +136,9 @@ exchange::UpdateApplication ProducerExchange::ApplyUpdate(const exchange::Update
   if (document.info) platform::Boxes().ShowMessage(*document.info);
   exchange::UpdateApplication applied;
   try {
-    applied = exchange::ApplyUpdateDocument(exchange::UpdateTarget{handbook_.database, handbook_.generalQuery},
-                                            document, [this](std::size_t done, std::size_t all) {
+    store::Query updateLookup(handbook_.Connection());
+    applied = exchange::ApplyUpdateDocument(exchange::UpdateTarget{handbook_.Connection(), updateLookup}, document,
+                                            [this](std::size_t done, std::size_t all) {
                                               if (feedback_) feedback_->TermsApplied(done, all);
                                             });
   } catch (...) {
@@ -153,8 +155,8 @@ exchange::UpdateApplication ProducerExchange::ApplyUpdate(const exchange::Update
 
 void ProducerExchange::SendChanges() {
   const PersonsTransfer transfer(*this);
-  const std::vector<std::string> lines =
-      exchange::ChangeDocumentLines(exchange::ReadChangedTerms(handbook_.generalQuery));
+  store::Query changedTerms(handbook_.Connection());
+  const std::vector<std::string> lines = exchange::ChangeDocumentLines(exchange::ReadChangedTerms(changedTerms));
   if (exchange::IsEmptyChangeDocument(lines)) {
     platform::Boxes().ShowMessage(exchange::NoChangesMessage());
     return;
@@ -171,7 +173,7 @@ void ProducerExchange::SendChanges() {
   // Settled and kept before the person hears of it: a program ended while the message is up must
   // not send the same changes again.
   try {
-    exchange::SettleSentChanges(handbook_.generalQuery, handbook_.database);
+    exchange::SettleSentChanges(changedTerms, handbook_.Connection());
   } catch (const std::exception& error) {
     ListAgainQuietly();
     throw std::runtime_error(exchange::SettleFailedMessage(error.what()));
@@ -184,7 +186,7 @@ void ProducerExchange::SendChanges() {
 bool ProducerExchange::UploadChanges(const std::string& document) {
   const exchange::ChangesUploadRequest request = exchange::MakeChangesUploadRequest(
       platform::ProducerBaseUrl(), document, exchange::ChangesUploadBoundary());
-  const std::string reply = handbook_.producerClient.Post(request.url, request.contentType, request.body);
+  const std::string reply = handbook_.ProducerClient().Post(request.url, request.contentType, request.body);
   return exchange::IsChangesUploadAccepted(reply);
 }
 

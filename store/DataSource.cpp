@@ -12,6 +12,12 @@ DataSource::~DataSource() {
   if (dataSet_) dataSet_->DetachDataSource(this);
 }
 
+void DataSource::MoveTo(int row) { dataSet_->MoveTo(row); }
+
+int DataSource::FetchMore(int rows) { return dataSet_->FetchMore(rows); }
+
+void DataSource::FetchAll() { dataSet_->FetchAll(); }
+
 int DataSource::Subscribe(DataSourceListener listener) {
   listeners_.emplace_back(nextId_, std::move(listener));
   return nextId_++;

@@ -1,6 +1,8 @@
 #pragma once
 // Links a query to the things that show it (a grid model, say): announces moves of the current
-// row and changes of rows and of the whole list. Views move the query with Query::MoveTo.
+// row and changes of rows and of the whole list. It is the view's whole reach into the query: the
+// view reads the rows, fetches the rows still to come and moves the current row, but cannot
+// re-query, edit, post or delete; those stay with the query's owner.
 #include <functional>
 #include <vector>
 
@@ -25,7 +27,11 @@ class DataSource {
   DataSource& operator=(const DataSource&) = delete;
 
   // Not for use after the query is gone (destroying the data source then is still safe).
-  Query& DataSet() const { return *dataSet_; }
+  const Query& DataSet() const { return *dataSet_; }
+  // Query::MoveTo, FetchMore and FetchAll: the rows of the statement the owner opened.
+  void MoveTo(int row);
+  int FetchMore(int rows);
+  void FetchAll();
 
   int Subscribe(DataSourceListener listener);  // returns an id for Unsubscribe
   void Unsubscribe(int id);

@@ -68,7 +68,7 @@ TEST_F(BrowsingTest, ASectionWithoutAnItemIsListedUnderItsOwnNameWithoutAnError)
   EXPECT_EQ(handbook_.CurrentSection(), 7);
 
   // A section that came with an update after start-up.
-  store::Query update(handbook_.database);
+  store::Query update(handbook_.Connection());
   update.SetSQL("insert into SECTIONS (SECTION_UID, SECTION_NAME) values (7, \"" + ansi("Дерматология") + "\")");
   update.Open();
   form.LoadSection(7);
@@ -78,8 +78,8 @@ TEST_F(BrowsingTest, ASectionWithoutAnItemIsListedUnderItsOwnNameWithoutAnError)
 
 TEST_F(BrowsingTest, AListingTheDatabaseRefusesIsShownAndLeavesTheGridEmpty) {
   Start(Handbook());
-  handbook_.database.Close();
-  handbook_.database.SetDatabaseName(ProgramFolder() + "DB/GONE.GDB");
+  handbook_.Connection().Close();
+  handbook_.Connection().SetDatabaseName(ProgramFolder() + "DB/GONE.GDB");
   // A real mouse click, so the error takes the road of every event.
   QWidget& item = categoryBar()->Item(1);
   const QPointF at(5, 5);

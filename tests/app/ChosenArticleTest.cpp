@@ -15,6 +15,7 @@
 
 #include "cards/CardWindow.h"
 #include "cards/ArticleEditor.h"
+#include "store/SqlExecutor.h"
 #include "tests/app/ProducerExchangeFixture.h"
 #include "tests/support/UpdateDocumentBuilder.h"
 #include "tests/support/Ansi.h"
@@ -111,9 +112,10 @@ TEST_F(ChosenArticleTest, ASaveOntoAnArticleGoneMeanwhileBringsTheEditorBack) {
     });
   });
   EditWhile(form, [&] {
-    handbook_.statementRunner.SetSQL("delete from EUPHEMIZMS where EUPH_UID = 1");
-    handbook_.statementRunner.ExecQuery();
-    handbook_.database.CommitRetaining();
+    store::SqlExecutor statement(handbook_.Connection());
+    statement.SetSQL("delete from EUPHEMIZMS where EUPH_UID = 1");
+    statement.ExecQuery();
+    handbook_.Connection().CommitRetaining();
     SaveInEditor("Анемия новая", "новый текст");
   });
 

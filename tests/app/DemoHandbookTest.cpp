@@ -49,7 +49,7 @@ class DemoHandbookTest : public SearchWindowTest {
   }
 
   std::vector<DemoTerm> Terms() {
-    store::Query query(handbook_.database);
+    store::Query query(handbook_.Connection());
     query.SetSQL("select EUPH_UID, EUPHEMIZM, ETIOLOGY, SECTION_UID from EUPHEMIZMS order by EUPH_UID");
     query.Open();
     std::vector<DemoTerm> terms;

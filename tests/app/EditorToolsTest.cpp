@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "browse/TermSearch.h"
 #include "core/EditorialTools.h"
 #include "platform/Clipboard.h"
 #include "store/Database.h"
@@ -122,31 +123,31 @@ TEST_F(EditorToolsTest, TheSwitchShowsTheBarWithAHintOnEveryItemAndChangesNothin
 }
 
 TEST_F(EditorToolsTest, APastedLineIsSearchedAndOpensTheAddEditorWhenItIsMissing) {
-  StartTools();
+  app::MainWindow& form = StartTools();
   platform::CopyTextToClipboard(ansi("Зубная боль (рус.) – боль в зубе"));
   std::vector<std::string>* shown = WhenEditorOpens();
   ClickTool(0);
   EXPECT_EQ(platform::FromQString(searchField()->text()), ansi("Зубная боль"));
   EXPECT_EQ(*shown, (std::vector<std::string>{ansi("Зубная боль"), ansi("рус."), ansi("боль в зубе")}));
-  EXPECT_FALSE(handbook_.addIfNotFound);
+  EXPECT_FALSE(form.Search().AddsIfNotFound());
   EXPECT_TRUE(boxes_.Shown().empty());
 
   // Found: its card opens, and the request for the editor stands for a later search.
   platform::CopyTextToClipboard(ansi("гастрит - воспаление желудка"));
   ClickTool(0);
   EXPECT_EQ(CardKey(), 2);
-  EXPECT_TRUE(handbook_.addIfNotFound);
+  EXPECT_TRUE(form.Search().AddsIfNotFound());
 
   // A text of no shape searches for the headword parsed before.
   platform::CopyTextToClipboard(ansi("просто слова"));
   ClickTool(0);
   EXPECT_EQ(platform::FromQString(searchField()->text()), ansi("гастрит"));
-  EXPECT_EQ(handbook_.pendingDescription, ansi("воспаление желудка"));
+  EXPECT_EQ(form.EditorialTools().Pending().description, ansi("воспаление желудка"));
 }
 
 TEST_F(EditorToolsTest, TheStoredOriginIsKeptAtOnceWithItsMarkAndShownInTheEditor) {
-  StartTools();
-  handbook_.pendingOrigin = ansi("греч. gaster");
+  app::MainWindow& form = StartTools();
+  form.EditorialTools().SetPending({"", ansi("греч. gaster"), ""});
   ASSERT_TRUE(handbook_.MoveToKey(2));
   std::vector<std::string>* shown = WhenEditorOpens();
   ClickTool(1);
@@ -160,7 +161,7 @@ TEST_F(EditorToolsTest, StoringAnOriginInAnEmptyListDoesNothing) {
   app::MainWindow& form = StartTools();
   form.LoadSection(1);
   ASSERT_EQ(handbook_.TermList().RecordCount(), 0);
-  handbook_.pendingOrigin = ansi("греч.");
+  form.EditorialTools().SetPending({"", ansi("греч."), ""});
   std::vector<std::string>* shown = WhenEditorOpens();
   ClickTool(1);
   EXPECT_TRUE(shown->empty());

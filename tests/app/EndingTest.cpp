@@ -8,6 +8,7 @@
 
 #include "app/TerminationWatch.h"
 #include "store/Query.h"
+#include "store/SqlExecutor.h"
 #include "tests/app/SearchWindowFixture.h"
 #include "tests/support/Ansi.h"
 
@@ -38,9 +39,10 @@ TEST_F(SearchWindowTest, ATerminationSignalEndsTheProgramAsExitDoesEvenWithTheEd
   // The database client library sets its own on the first attach; the program takes them back.
   for (const int signal : {SIGTERM, SIGINT, SIGHUP}) EXPECT_EQ(CurrentHandler(signal), ours) << signal;
   QObject::connect(&form, &app::MainWindow::Closed, qApp, &QCoreApplication::quit);
-  handbook_.statementRunner.SetSQL("insert into EUPHEMIZMS (EUPHEMIZM, DESCRIPTION, SECTION_UID) values (\"" + ansi("Бронхит") +
-                          "\", \"x\", 0)");
-  handbook_.statementRunner.ExecQuery();
+  store::SqlExecutor statement(handbook_.Connection());
+  statement.SetSQL("insert into EUPHEMIZMS (EUPHEMIZM, DESCRIPTION, SECTION_UID) values (\"" + ansi("Бронхит") +
+                   "\", \"x\", 0)");
+  statement.ExecQuery();
 
   bool editorWasUp = false;
   QTimer::singleShot(0, &form, [&] {
@@ -66,8 +68,9 @@ TEST_F(SearchWindowTest, ATerminationSignalEndsTheProgramAsExitDoesEvenWithTheEd
   EXPECT_FALSE(form.isVisible());
   EXPECT_FALSE(editor_.isVisible());
   // The database client library did not shut the attachment down underneath the program.
-  handbook_.generalQuery.SetSQL("select count(*) from EUPHEMIZMS");
-  EXPECT_NO_THROW(handbook_.generalQuery.Open());
+  store::Query count(handbook_.Connection());
+  count.SetSQL("select count(*) from EUPHEMIZMS");
+  EXPECT_NO_THROW(count.Open());
 
   form_.reset();
   handbook_.CloseDatabase();

@@ -13,6 +13,7 @@
 #include "browse/ReaderBars.h"
 #include "cards/CardWindow.h"
 #include "desk/ReaderData.h"
+#include "store/SqlExecutor.h"
 #include "tests/app/SearchWindowFixture.h"
 #include "tests/support/Ansi.h"
 #include "widgets/CollapsibleBar.h"
@@ -49,9 +50,10 @@ class ReaderDeskTest : public SearchWindowTest {
     QApplication::sendEvent(&list, &press);
   }
   void Execute(const std::string& sqlUtf8) {
-    handbook_.statementRunner.SetSQL(ansi(sqlUtf8));
-    handbook_.statementRunner.ExecQuery();
-    handbook_.database.Commit();
+    store::SqlExecutor statement(handbook_.Connection());
+    statement.SetSQL(ansi(sqlUtf8));
+    statement.ExecQuery();
+    handbook_.Connection().Commit();
   }
 };
 

@@ -12,7 +12,9 @@
 
 #include "tests/support/EditorControls.h"
 #include "browse/TermGrid.h"
+#include "browse/TermSearch.h"
 #include "cards/ArticleEditor.h"
+#include "core/EditorialTools.h"
 #include "tests/app/SearchWindowFixture.h"
 #include "tests/support/Ansi.h"
 #include "widgets/CollapsibleBar.h"
@@ -96,24 +98,22 @@ TEST_F(SearchTest, TooShortATextGetsTheMessageAndTheListStays) {
 }
 
 TEST_F(SearchTest, NothingFoundIsAPlainMessageUnlessTheImportAsksForTheEditor) {
-  StartHandbook();
+  app::MainWindow& form = StartHandbook();
   Search("кард");
   Search("зуб");
   ASSERT_EQ(boxes_.Shown().size(), 1u);
   EXPECT_EQ(boxes_.Shown()[0].kind, ShownMessage::Kind::Plain);
   EXPECT_EQ(boxes_.Shown()[0].text, ansi("Не найдено ни одной записи"));
   EXPECT_TRUE(Entries().empty());
-  EXPECT_FALSE(handbook_.addIfNotFound);
+  EXPECT_FALSE(form.Search().AddsIfNotFound());
 
   // A search that finds something leaves the import's request standing for the next one.
   boxes_.Clear();
-  handbook_.addIfNotFound = true;
+  form.Search().AddIfNotFound();
   Search("тиф");
-  EXPECT_TRUE(handbook_.addIfNotFound);
+  EXPECT_TRUE(form.Search().AddsIfNotFound());
 
-  handbook_.pendingTitle = ansi("Зубная боль");
-  handbook_.pendingOrigin = ansi("рус.");
-  handbook_.pendingDescription = ansi("Боль в зубе");
+  form.EditorialTools().SetPending({ansi("Зубная боль"), ansi("рус."), ansi("Боль в зубе")});
   std::vector<std::string> prefilled;
   QTimer::singleShot(0, [&] {
     if (!editor_.isVisible()) return;
@@ -122,7 +122,7 @@ TEST_F(SearchTest, NothingFoundIsAPlainMessageUnlessTheImportAsksForTheEditor) {
   });
   Search("зуб");
   EXPECT_EQ(prefilled, (std::vector<std::string>{ansi("Зубная боль"), ansi("рус."), ansi("Боль в зубе")}));
-  EXPECT_FALSE(handbook_.addIfNotFound);
+  EXPECT_FALSE(form.Search().AddsIfNotFound());
   EXPECT_TRUE(boxes_.Shown().empty());
   EXPECT_TRUE(Entries().empty());
 }
@@ -158,7 +158,7 @@ TEST_F(SearchTest, OpeningWithoutASearchOrASelectionOrAfterACommitDoesNothing) {
   EXPECT_EQ(CardKey(), 0);
 
   // The end of the transaction closes the search; its entries stay but lead nowhere.
-  handbook_.database.Commit();
+  handbook_.Connection().Commit();
   DoubleClickEntry(3);
   EXPECT_EQ(Entries().size(), 4u);
   EXPECT_EQ(CardKey(), 0);
@@ -178,7 +178,7 @@ TEST_F(SearchTest, AHitDeletedSinceTheSearchOpensNoOtherArticle) {
 
   DoubleClickEntry(2);  // Тахикардия
   EXPECT_EQ(CardKey(), 0);
-  EXPECT_EQ(handbook_.openCards, 0);
+  EXPECT_EQ(form.OpenCards(), 0);
 }
 
 TEST_F(SearchTest, OpeningTheBarPutsTheFocusInTheFieldAndClosingItKeepsTheEntries) {

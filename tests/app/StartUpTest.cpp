@@ -10,7 +10,9 @@
 #include <cstdlib>
 
 #include "browse/TermGrid.h"
+#include "browse/TermSearch.h"
 #include "store/Query.h"
+#include "store/SqlExecutor.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/Ansi.h"
 #include "widgets/CollapsibleBar.h"
@@ -36,10 +38,9 @@ TEST_F(MainWindowTest, FillsTheBarInSectionOrderAndListsSectionZeroByHeadword) {
   EXPECT_EQ(termGrid()->CurrentRow(), 0);
   EXPECT_EQ(Header(), ansi("Общие термины"));  // whatever section 0 is called
   EXPECT_EQ(handbook_.CurrentSection(), 0);
-  EXPECT_EQ(handbook_.openCards, 0);
-  EXPECT_FALSE(handbook_.addIfNotFound);
+  EXPECT_EQ(form.OpenCards(), 0);
+  EXPECT_FALSE(form.Search().AddsIfNotFound());
   EXPECT_TRUE(form.KeyPreview());
-  EXPECT_FALSE(handbook_.generalQuery.IsOpen());
 }
 
 TEST_F(MainWindowTest, TheSearchIndexStartsInAWindowThatNeverPaintsItsList) {
@@ -49,9 +50,9 @@ TEST_F(MainWindowTest, TheSearchIndexStartsInAWindowThatNeverPaintsItsList) {
   form.hide();
   QElapsedTimer waited;
   waited.start();
-  while (!handbook_.searchIndex.Ready() && handbook_.searchIndex.Failure().empty() && !waited.hasExpired(60000))
+  while (!handbook_.IndexReady() && handbook_.IndexFailure().empty() && !waited.hasExpired(60000))
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  EXPECT_TRUE(handbook_.searchIndex.Ready()) << handbook_.searchIndex.Failure();
+  EXPECT_TRUE(handbook_.IndexReady()) << handbook_.IndexFailure();
   EXPECT_TRUE(boxes_.Shown().empty());
 }
 
@@ -89,9 +90,10 @@ TEST_F(MainWindowTest, ADatabaseThatCannotBeOpenedGivesTheErrorBoxAndAnEmptyWork
 
 TEST_F(MainWindowTest, ClosingTheWindowCommitsWhatIsStillOpen) {
   app::MainWindow& form = Start({SectionLine(0, "Общие термины"), Term(1, "Анемия", 0)});
-  handbook_.statementRunner.SetSQL("insert into EUPHEMIZMS (EUPHEMIZM, DESCRIPTION, SECTION_UID) values (\"" + ansi("Бронхит") +
-                     "\", \"x\", 0)");
-  handbook_.statementRunner.ExecQuery();
+  store::SqlExecutor statement(handbook_.Connection());
+  statement.SetSQL("insert into EUPHEMIZMS (EUPHEMIZM, DESCRIPTION, SECTION_UID) values (\"" + ansi("Бронхит") +
+                   "\", \"x\", 0)");
+  statement.ExecQuery();
   form.close();
   form_.reset();
   handbook_.CloseDatabase();  // as the program does once its windows are gone

@@ -15,6 +15,7 @@
 #include "cards/CardWindow.h"
 #include "core/Handbook.h"
 #include "platform/QtText.h"
+#include "store/SqlExecutor.h"
 #include "tests/app/SearchWindowFixture.h"
 #include "tests/support/Ansi.h"
 #include "tests/support/HandbookLines.h"
@@ -33,9 +34,9 @@ class SuggestionsTest : public SearchWindowTest {
     // The index starts once the window has painted its list.
     QElapsedTimer waited;
     waited.start();
-    while (!handbook_.searchIndex.Ready() && handbook_.searchIndex.Failure().empty() && !waited.hasExpired(60000))
+    while (!handbook_.IndexReady() && handbook_.IndexFailure().empty() && !waited.hasExpired(60000))
       QApplication::processEvents(QEventLoop::AllEvents, 20);
-    EXPECT_TRUE(handbook_.searchIndex.WaitInStep(60000)) << handbook_.searchIndex.Failure();
+    EXPECT_TRUE(handbook_.WaitIndexInStep(60000)) << handbook_.IndexFailure();
     return form;
   }
 
@@ -123,10 +124,11 @@ TEST_F(SuggestionsTest, EnterInTheFieldStillSearchesEscAndUpLeaveThePopup) {
 
 TEST_F(SuggestionsTest, TheIndexFollowsAnEditAtOnce) {
   StartReady();
-  handbook_.statementRunner.SetSQL(ansi(R"(update EUPHEMIZMS set EUPHEMIZM = "Тифлит" where EUPH_UID = 8)"));
-  handbook_.statementRunner.ExecQuery();
-  handbook_.database.CommitRetaining();
-  ASSERT_TRUE(handbook_.searchIndex.WaitInStep(60000));
+  store::SqlExecutor statement(handbook_.Connection());
+  statement.SetSQL(ansi(R"(update EUPHEMIZMS set EUPHEMIZM = "Тифлит" where EUPH_UID = 8)"));
+  statement.ExecQuery();
+  handbook_.Connection().CommitRetaining();
+  ASSERT_TRUE(handbook_.WaitIndexInStep(60000));
   Type("тифлит");
   ASSERT_TRUE(Popup().isVisible());
   EXPECT_EQ(Shown().front(), ansi("Тифлит"));

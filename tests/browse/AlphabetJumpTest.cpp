@@ -55,7 +55,7 @@ class AlphabetJumpTest : public ::testing::Test {
   }
 
   void SetUp() override {
-    book_.database.Open(handbook_->file);
+    book_.Connection().Open(handbook_->file);
     book_.ListCategory(0);
     ASSERT_EQ(terms_.RecordCount(), 57);
 

@@ -43,7 +43,7 @@ class CategoriesTest : public ::testing::Test {
 
   testing_support::TempDir dir_;
   core::Handbook handbook_{dir_.path().string() + "/"};
-  store::Database& database_ = handbook_.database;
+  store::Database& database_ = handbook_.Connection();
   store::Query query_{database_};
   const store::Query& terms_ = handbook_.TermList();
   widgets::CollapsibleBar bar_{"Категории терминов"};

@@ -27,7 +27,7 @@ class DeleteTermTest : public ::testing::Test {
   void SetUp() override {
     file_ = testing_support::MakeHandbookDatabase(dir_, {Term(1, "Анемия"), Term(2, "Бронхит"), Term(3, "Гастрит")})
                 .string();
-    handbook_.database.Open(file_);
+    handbook_.Connection().Open(file_);
     handbook_.ListCategory(0);
   }
 

@@ -37,7 +37,7 @@ class TermListArrivingTest : public testing_support::LongCategorySuite<kTerms, k
  protected:
 
   void SetUp() override {
-    book_.database.Open(handbook_->file);
+    book_.Connection().Open(handbook_->file);
     grid_.resize(560, 300);
     grid_.show();
     book_.ListCategory(0);
@@ -70,7 +70,7 @@ class TermListArrivingTest : public testing_support::LongCategorySuite<kTerms, k
   }
 
   core::Handbook book_{handbook_->dir.path().string() + "/"};
-  browse::TermGrid grid_{book_.termListSource};
+  browse::TermGrid grid_{book_.TermListView()};
 };
 
 // How many rows the list had fetched when the watched widget next painted.
@@ -152,7 +152,7 @@ TEST_F(TermListArrivingTest, EndTheLetterStripAndTheScrollBarGoToTheEndOfTheWhol
 // they arrive afterwards, blank until then, and the row numbers were right all along.
 TEST_F(TermListArrivingTest, AFarLetterIsReachedBeforeTheRowsBeforeItArrive) {
   book_.StartSearchIndex();
-  ASSERT_TRUE(book_.searchIndex.WaitInStep(60000)) << book_.searchIndex.Failure();
+  ASSERT_TRUE(book_.WaitIndexInStep(60000)) << book_.IndexFailure();
   const int ash = kTerms - kTail;
   for (const bool commitMeanwhile : {false, true}) {
     SCOPED_TRACE(commitMeanwhile ? "a commit while the rows arrive" : "the rows arrive");
@@ -180,7 +180,7 @@ TEST_F(TermListArrivingTest, AFarLetterIsReachedBeforeTheRowsBeforeItArrive) {
     browse::JumpToLetter(book_, grid_, ansi("Я")[0]);
     EXPECT_EQ(grid_.CurrentRow(), ash);
     if (commitMeanwhile) {
-      book_.database.Commit();
+      book_.Connection().Commit();
       book_.ListAgain();
     }
     ASSERT_TRUE(WaitForTheWholeList());
@@ -198,7 +198,7 @@ TEST_F(TermListArrivingTest, AFarLetterIsReachedBeforeTheRowsBeforeItArrive) {
 TEST_F(TermListArrivingTest, EndAndTheThumbReachTheEndBeforeTheRowsBeforeItArrive) {
   grid_.SetFetchListEnd([this] { book_.FetchListEnd(); });
   book_.StartSearchIndex();
-  ASSERT_TRUE(book_.searchIndex.WaitInStep(60000)) << book_.searchIndex.Failure();
+  ASSERT_TRUE(book_.WaitIndexInStep(60000)) << book_.IndexFailure();
   const int ash = kTerms - kTail;
   book_.ListCategory(0);
   Press(Qt::Key_End);
@@ -259,7 +259,7 @@ TEST_F(TermListArrivingTest, AJumpThatDropsAnEarlierJumpsRowsFetchesNoMore) {
 TEST_F(TermListArrivingTest, ACommitWhileRowsArriveEndsWithTheWholeListAndTheRowKept) {
   grid_.setCurrentIndex(grid_.model()->index(40, 0));
   ASSERT_TRUE(book_.TermList().Fetching());
-  book_.database.Commit();
+  book_.Connection().Commit();
   EXPECT_EQ(Rows(), 0);
   book_.ListAgain();
   EXPECT_EQ(grid_.CurrentRow(), 40);

@@ -11,6 +11,7 @@
 #include "tests/support/EditorControls.h"
 #include "cards/ArticleEditing.h"
 #include "cards/UnstoredArticleMessages.h"
+#include "core/EditorialTools.h"
 #include "store/ColumnLengths.h"
 #include "store/Records.h"
 #include "tests/cards/EditorScript.h"
@@ -23,11 +24,6 @@
 namespace {
 
 
-struct PendingArticle {
-  std::string title;
-  std::string origin;
-  std::string description;
-};
 using cards::ArticleEditor;
 using cards_testing::EditorScript;
 using cards_testing::HandbookFixture;
@@ -37,13 +33,10 @@ class ArticleEditingTest : public HandbookFixture {
  protected:
   // Adds with the editor answered by `act`; returns whether the editor came up.
   // Adds with the editor pre-filled as an editorial tool leaves it, in the category `section`.
-  bool Add(std::function<void(ArticleEditor&)> act, const PendingArticle& pending = {}, int section = 1) {
+  bool Add(std::function<void(ArticleEditor&)> act, const core::PendingTerm& pending = {}, int section = 1) {
     EditorScript script(*editor_, std::move(act));
-    handbook_.pendingTitle = pending.title;
-    handbook_.pendingOrigin = pending.origin;
-    handbook_.pendingDescription = pending.description;
     handbook_.ListCategory(section);
-    cards::AddArticle(*editor_);
+    cards::AddArticle(*editor_, pending);
     return script.Shown();
   }
 
@@ -121,9 +114,12 @@ TEST_F(ArticleEditingTest, AddStoresAMarkedRowInTheCurrentSectionAndCommitsIt) {
   EXPECT_EQ(Value("select CHANGED from EUPHEMIZMS where " + where), "*");
   EXPECT_EQ(CommittedValue("select count(*) from EUPHEMIZMS where " + where), "1")
       << "an added article must be durable at once";
-  EXPECT_EQ(executor_.SQL(),
-            "insert into EUPHEMIZMS (EUPHEMIZM, ETIOLOGY, DESCRIPTION, SECTION_UID, CHANGED) values "
-            "(?, ?, ?, ?, \"*\")")
+  // The engine lists the statements the connection holds prepared: the insert has places for its
+  // values, none of them written into it.
+  EXPECT_EQ(Value("select count(*) from MON$STATEMENTS where MON$ATTACHMENT_ID = CURRENT_CONNECTION and "
+                  "MON$SQL_TEXT = 'insert into EUPHEMIZMS (EUPHEMIZM, ETIOLOGY, DESCRIPTION, "
+                  "SECTION_UID, CHANGED) values (?, ?, ?, ?, \"*\")'"),
+            "1")
       << "the values are bound, not written into the statement";
   EXPECT_TRUE(boxes_.Shown().empty());
 }
@@ -199,7 +195,7 @@ TEST_F(ArticleEditingTest, SignsOutsideTheCodePageAreNamedAndNeverStoredAsQuesti
     }};
     EditorScript script(*editor_, acts);
     if (c.adding)
-      cards::AddArticle(*editor_);
+      cards::AddArticle(*editor_, {});
     else
       cards::EditCurrentArticle(*editor_);
     EXPECT_EQ(script.Showings(), 1) << c.name;
@@ -239,7 +235,7 @@ TEST_F(ArticleEditingTest, AddRefusedByTheDatabaseBringsTheEditorBackWithTheText
                                                  : EditorScript::PressExit();
     EditorScript script(*editor_, {EditorScript::Save(c.headword.c_str(), c.origin.c_str(), "описание \"д\""),
                                    Recorded(comeBack, second)});
-    cards::AddArticle(*editor_);
+    cards::AddArticle(*editor_, {});
 
     EXPECT_EQ(script.Showings(), 2) << c.name;
     EXPECT_EQ(comeBack, (QStringList{QString::fromStdString(c.headword), QString::fromStdString(c.origin),
@@ -307,7 +303,7 @@ TEST_F(ArticleEditingTest, ARejectedLongArticleIsShownCutToFitTheScreen) {
   const std::string refused = "Refused headword";
   RefuseInTheStore(refused, "never");
   EditorScript script(*editor_, {Type(refused, MegabyteTyped()), EditorScript::PressExit()});
-  cards::AddArticle(*editor_);
+  cards::AddArticle(*editor_, {});
   EXPECT_EQ(script.Showings(), 2) << "the editor comes back with the text";
 
   ASSERT_EQ(boxes_.Shown().size(), 1u);

@@ -103,14 +103,15 @@ class CardWindowTest : public HandbookFixture {
     return (window.frameGeometry().center() - screenCentre).manhattanLength() <= 8;
   }
 
-  std::int32_t& openCards_ = handbook_.openCards;
+  int OpenCards() const { return desk_->OpenCards(); }
+
   std::unique_ptr<ArticleDesk> desk_;
 };
 
 TEST_F(CardWindowTest, FirstOpeningMakesAStayOnTopCardWithTheToggleOff) {
   CardWindow& card = Open(kGastritis);
 
-  EXPECT_EQ(openCards_, 1);
+  EXPECT_EQ(OpenCards(), 1);
   EXPECT_TRUE(card.isVisible());
   EXPECT_TRUE(card.windowFlags() & Qt::WindowStaysOnTopHint);
   EXPECT_EQ(card.size(), QSize(439, 374));
@@ -137,7 +138,7 @@ TEST_F(CardWindowTest, SecondOpeningReusesTheCardWhereTheUserLeftIt) {
   CardWindow& again = Open(kGastroptosis);
 
   EXPECT_EQ(&again, &card);
-  EXPECT_EQ(openCards_, 1);
+  EXPECT_EQ(OpenCards(), 1);
   EXPECT_EQ(card.pos(), QPoint(40, 50));
   EXPECT_EQ(card.TermKey(), kGastroptosis);
   EXPECT_TRUE(Shown(card).startsWith(QStringLiteral("Гастроптоз\n\n  Опущение желудка.")));
@@ -156,7 +157,7 @@ TEST_F(CardWindowTest, ToggleOnMakesTheNextOpeningCreateAFurtherCard) {
   CardWindow& second = Open(kStomach);
 
   EXPECT_NE(&second, &first);
-  EXPECT_EQ(openCards_, 2);
+  EXPECT_EQ(OpenCards(), 2);
   EXPECT_TRUE(second.ToggleOn());
   EXPECT_EQ(Act(second, "Action2")->text(), kPinnedCaption);
   EXPECT_EQ(ImageIndex(Act(second, "Action2")), 3);
@@ -169,7 +170,7 @@ TEST_F(CardWindowTest, ToggleOnMakesTheNextOpeningCreateAFurtherCard) {
   EXPECT_EQ(Act(second, "Action2")->text(), kLooseCaption);
   EXPECT_EQ(ImageIndex(Act(second, "Action2")), 4);
   EXPECT_EQ(&Open(kUlcer), &second);
-  EXPECT_EQ(openCards_, 2);
+  EXPECT_EQ(OpenCards(), 2);
 }
 
 TEST_F(CardWindowTest, ClosingTheNewestCardNeverLetsTheNextOpeningTouchIt) {
@@ -177,7 +178,7 @@ TEST_F(CardWindowTest, ClosingTheNewestCardNeverLetsTheNextOpeningTouchIt) {
   Act(first, "Action2")->trigger();
   QPointer<CardWindow> second = &Open(kStomach);
   second->close();
-  EXPECT_EQ(openCards_, 1);
+  EXPECT_EQ(OpenCards(), 1);
   EXPECT_EQ(desk_->CurrentCard(), nullptr) << "forgotten at once, before the window is destroyed";
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(second.isNull());
@@ -187,7 +188,7 @@ TEST_F(CardWindowTest, ClosingTheNewestCardNeverLetsTheNextOpeningTouchIt) {
   EXPECT_NE(&fresh, &first);
   EXPECT_FALSE(fresh.ToggleOn());
   EXPECT_EQ(Act(fresh, "Action2")->text(), kLooseCaption);
-  EXPECT_EQ(openCards_, 2);
+  EXPECT_EQ(OpenCards(), 2);
   EXPECT_EQ(first.TermKey(), kGastritis);
 }
 
@@ -197,11 +198,11 @@ TEST_F(CardWindowTest, ClosingEveryCardBringsTheCountBackToZero) {
   CardWindow& second = Open(kStomach);
   second.close();
   first.close();
-  EXPECT_EQ(openCards_, 0);
+  EXPECT_EQ(OpenCards(), 0);
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
   CardWindow& fresh = Open(kUlcer);
-  EXPECT_EQ(openCards_, 1);
+  EXPECT_EQ(OpenCards(), 1);
   EXPECT_FALSE(fresh.ToggleOn());
   EXPECT_EQ(fresh.TermKey(), kUlcer);
 }
@@ -323,7 +324,7 @@ TEST_F(CardWindowTest, ACardWhoseArticleCannotBeReadIsNotLeftHiddenAndCounted) {
   GoTo(kGastritis);
   database_.Close();
   EXPECT_ANY_THROW(desk_->OpenCard());
-  EXPECT_EQ(openCards_, 0);
+  EXPECT_EQ(OpenCards(), 0);
   EXPECT_EQ(desk_->CurrentCard(), nullptr);
   EXPECT_EQ(cardsAround(), 0);
 
@@ -332,14 +333,14 @@ TEST_F(CardWindowTest, ACardWhoseArticleCannotBeReadIsNotLeftHiddenAndCounted) {
   CardWindow& card = Open(kGastritis);
   EXPECT_TRUE(card.isVisible());
   EXPECT_EQ(card.TermKey(), kGastritis);
-  EXPECT_EQ(openCards_, 1);
+  EXPECT_EQ(OpenCards(), 1);
 
   const QString shown = Shown(card);
   database_.Close();
   EXPECT_ANY_THROW(desk_->OpenCard());
   EXPECT_TRUE(card.isVisible());
   EXPECT_EQ(Shown(card), shown);
-  EXPECT_EQ(openCards_, 1);
+  EXPECT_EQ(OpenCards(), 1);
   EXPECT_EQ(cardsAround(), 1);
 }
 
@@ -474,7 +475,7 @@ TEST_F(CardWindowTest, EscClosesTheCard) {
   EXPECT_TRUE(PressInCard(card, Qt::Key_Escape, Qt::NoModifier));
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(watched.isNull());
-  EXPECT_EQ(openCards_, 0);
+  EXPECT_EQ(OpenCards(), 0);
 }
 
 TEST_F(CardWindowTest, EditFromTheCardEditsItsArticleEvenAfterTheListMoved) {

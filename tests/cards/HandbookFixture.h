@@ -51,9 +51,10 @@ class HandbookFixture : public ::testing::Test {
   testing_support::ScriptedMessageBoxes boxes_;
   // The state the main window works on; the names below are the parts the tests use.
   core::Handbook handbook_{dir_.path().string() + "/"};
-  store::Database& database_ = handbook_.database;
+  store::Database& database_ = handbook_.Connection();
   const store::Query& termList_ = handbook_.TermList();
-  store::SqlExecutor& executor_ = handbook_.statementRunner;
+  // Statements of the tests' own on the handbook's connection.
+  store::SqlExecutor executor_{handbook_.Connection()};
   std::unique_ptr<cards::ArticleEditor> editor_;
 };
 

@@ -37,8 +37,8 @@ TEST_F(AttachMeanwhileTest, TheFinishedAttachIsTheWholeAttach) {
   core::Handbook handbook(ProgramFolder());
   handbook.StartOpenDatabase();
   handbook.FinishOpenDatabase();
-  ASSERT_TRUE(handbook.database.IsOpen());
-  store::Query generator(handbook.database);
+  ASSERT_TRUE(handbook.Connection().IsOpen());
+  store::Query generator(handbook.Connection());
   generator.SetSQL("select gen_id(GEN_EUPH_UID, 0) from rdb$database");
   generator.Open();
   EXPECT_EQ(std::stoi(std::string(generator.Text(0, 0))), store::kLocalKeyBottom - 1) << "local keys kept apart";
@@ -46,7 +46,7 @@ TEST_F(AttachMeanwhileTest, TheFinishedAttachIsTheWholeAttach) {
   EXPECT_EQ(handbook.TermList().RecordCount(), 2);
   // Finishing again (a second window) changes nothing.
   EXPECT_NO_THROW(handbook.FinishOpenDatabase());
-  EXPECT_TRUE(handbook.database.IsOpen());
+  EXPECT_TRUE(handbook.Connection().IsOpen());
 }
 
 // The attach's thread also prepares the window's first statements; one the engine refuses does not
@@ -64,10 +64,11 @@ TEST_F(AttachMeanwhileTest, AFirstStatementThatFailsIsLeftForItsOwnRun) {
   core::Handbook handbook(ProgramFolder());
   handbook.StartOpenDatabase();
   ASSERT_NO_THROW(handbook.FinishOpenDatabase());
-  EXPECT_FALSE(handbook.database.InTransaction());
-  handbook.generalQuery.SetSQL(std::string(store::statements::SelectSectionNames));
+  EXPECT_FALSE(handbook.Connection().InTransaction());
+  store::Query categories(handbook.Connection());
+  categories.SetSQL(std::string(store::statements::SelectSectionNames));
   try {
-    handbook.generalQuery.Open();
+    categories.Open();
     ADD_FAILURE() << "no error";
   } catch (const store::DatabaseError& error) {
     EXPECT_NE(std::string(error.what()).find("SECTIONS"), std::string::npos) << error.what();
@@ -80,11 +81,11 @@ TEST_F(AttachMeanwhileTest, AFailedAttachIsThrownWhenFinishedAndCanBeTriedAgain)
   core::Handbook handbook(ProgramFolder());
   EXPECT_NO_THROW(handbook.StartOpenDatabase());
   EXPECT_THROW(handbook.FinishOpenDatabase(), store::DatabaseError);
-  EXPECT_FALSE(handbook.database.IsOpen());
+  EXPECT_FALSE(handbook.Connection().IsOpen());
   MakeHandbook();
   handbook.StartOpenDatabase();
   EXPECT_NO_THROW(handbook.FinishOpenDatabase());
-  EXPECT_TRUE(handbook.database.IsOpen());
+  EXPECT_TRUE(handbook.Connection().IsOpen());
 }
 
 TEST_F(AttachMeanwhileTest, AHandbookGoneBeforeTheAttachFinishedLeavesNothingAttached) {
@@ -96,7 +97,7 @@ TEST_F(AttachMeanwhileTest, AHandbookGoneBeforeTheAttachFinishedLeavesNothingAtt
   // The file is free again: a new attach of its own succeeds and sees no other attachment.
   core::Handbook again(ProgramFolder());
   EXPECT_NO_THROW(again.OpenDatabase());
-  store::Query attachments(again.database);
+  store::Query attachments(again.Connection());
   attachments.SetSQL("select count(*) from mon$attachments where mon$system_flag = 0");
   attachments.Open();
   EXPECT_EQ(std::stoi(std::string(attachments.Text(0, 0))), 1);

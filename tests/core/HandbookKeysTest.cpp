@@ -8,11 +8,9 @@
 #include "store/OpenHandbookDatabase.h"
 #include "store/Query.h"
 #include "store/SqlExecutor.h"
-#include "store/Statements.h"
 #include "tests/support/HandbookDatabase.h"
 #include "tests/support/HandbookLines.h"
 #include "tests/support/TempDir.h"
-#include "text/Format.h"
 
 namespace {
 
@@ -51,9 +49,8 @@ class HandbookKeysTest : public ::testing::Test {
 
   // Adds an article the way the editor does; returns its key.
   static std::int32_t AddArticle(core::Handbook& handbook, const std::string& headword) {
-    handbook.statementRunner.SetSQL(text::Format(store::statements::InsertLocalTerm, {headword, "", "d", 0}));
-    handbook.statementRunner.ExecQuery();
-    return Number(handbook.database,
+    handbook.AddTerm(0, headword, "", "d");
+    return Number(handbook.Connection(),
                   "select EUPH_UID from EUPHEMIZMS where EUPHEMIZM = \"" + headword + "\"");
   }
 
@@ -70,12 +67,12 @@ TEST_F(HandbookKeysTest, OpeningAnOldHandbookMovesLocalKeysToTheirRange) {
   MakeOldHandbook();
   core::Handbook handbook(ProgramFolder());
   handbook.OpenDatabase();
-  EXPECT_FALSE(handbook.database.InTransaction()) << "the raise is committed at once";
+  EXPECT_FALSE(handbook.Connection().InTransaction()) << "the raise is committed at once";
   EXPECT_EQ(GeneratorFromAnotherAttachment(), kLocalKeyBottom - 1);
 
   EXPECT_EQ(AddArticle(handbook, "Colitis"), kLocalKeyBottom);
   // The producer's next term, 251, finds no local article to overwrite.
-  EXPECT_EQ(Number(handbook.database, "select count(*) from EUPHEMIZMS where EUPH_UID = 251"), 0);
+  EXPECT_EQ(Number(handbook.Connection(), "select count(*) from EUPHEMIZMS where EUPH_UID = 251"), 0);
 }
 
 TEST_F(HandbookKeysTest, OpeningAgainNeverLowersTheGenerator) {
@@ -102,8 +99,8 @@ TEST_F(HandbookKeysTest, ADatabaseWithoutTheGeneratorStillOpens) {
   }
   core::Handbook handbook(ProgramFolder());
   ASSERT_NO_THROW(handbook.OpenDatabase());
-  EXPECT_TRUE(handbook.database.IsOpen());
-  EXPECT_EQ(Number(handbook.database,
+  EXPECT_TRUE(handbook.Connection().IsOpen());
+  EXPECT_EQ(Number(handbook.Connection(),
                    "select count(*) from rdb$generators where rdb$generator_name = \"GEN_EUPH_UID\""),
             0);
 }

@@ -32,7 +32,7 @@ class TermListInSlicesTest : public testing_support::LongCategorySuite<kTerms, k
     // Every test works on its own copy, since some write.
     copy_ = handbook_->dir.path().string() + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".GDB";
     std::filesystem::copy_file(handbook_->file, copy_, std::filesystem::copy_options::overwrite_existing);
-    book_.database.Open(copy_);
+    book_.Connection().Open(copy_);
     book_.ListCategory(0);
   }
 
@@ -100,13 +100,14 @@ TEST_F(TermListInSlicesTest, ACommitWhileRowsAreStillToComeLeavesTheWholeListWit
     const std::optional<std::int32_t> key = book_.CurrentKey();
     ASSERT_TRUE(key) << c.what;
     // A term that sorts first arrives with the commit (as an update from the producer would).
-    book_.statementRunner.SetSQL(ansi("insert into EUPHEMIZMS (EUPH_UID, EUPHEMIZM, DESCRIPTION, SECTION_UID) values (" +
-                             std::to_string(200000 + c.row) + ", \"Аааа\", \"x\", 0)"));
-    book_.statementRunner.ExecQuery();
+    store::SqlExecutor statement(book_.Connection());
+    statement.SetSQL(ansi("insert into EUPHEMIZMS (EUPH_UID, EUPHEMIZM, DESCRIPTION, SECTION_UID) values (" +
+                          std::to_string(200000 + c.row) + ", \"Аааа\", \"x\", 0)"));
+    statement.ExecQuery();
     ++added;
     ASSERT_TRUE(List().Fetching()) << c.what;
 
-    book_.database.Commit();
+    book_.Connection().Commit();
     EXPECT_FALSE(List().IsOpen()) << "ending the transaction closes the list";
     book_.ListAgain();
     EXPECT_EQ(book_.CurrentKey(), key) << c.what;

@@ -39,13 +39,13 @@ class UpdateApplicationTest : public ::testing::Test {
         dir_, {SectionLine(0, "Общие"), SectionLine(1, "  Хирургия "), SectionLine(2, "терапия"),
                TermLine(10, "Старый", "старое", "было", 2, "+"), TermLine(11, "Бета", "", "x", 1),
                TermLine(12, "Альфа", "", "y", 1)});
-    handbook_.database.Open(file_.string());
+    handbook_.Connection().Open(file_.string());
     // As the window lists it: a commit closes this list.
     handbook_.ListCategory(1);
   }
 
   exchange::UpdateTarget Target() {
-    return {handbook_.database, handbook_.generalQuery};
+    return {handbook_.Connection(), lookups_};
   }
 
   // Each progress report is kept as "applied/all".
@@ -69,7 +69,7 @@ class UpdateApplicationTest : public ::testing::Test {
 
   // The first column of the first row, through the handbook's own transaction or through another
   // attachment, which sees committed work only.
-  std::string Seen(const std::string& sql) { return FirstValue(handbook_.database, sql); }
+  std::string Seen(const std::string& sql) { return FirstValue(handbook_.Connection(), sql); }
   std::string Committed(const std::string& sql) {
     store::Database other;
     other.Open(file_.string());
@@ -96,6 +96,8 @@ class UpdateApplicationTest : public ::testing::Test {
   testing_support::TempDir dir_;
   std::filesystem::path file_;
   core::Handbook handbook_{dir_.path().string() + "/"};
+  // The update's look-ups, as the exchange makes them.
+  store::Query lookups_{handbook_.Connection()};
   testing_support::ScriptedMessageBoxes boxes_;
   std::vector<std::string> progress_;
 
@@ -237,10 +239,11 @@ TEST_F(UpdateApplicationTest, ARejectedStatementIsReportedWithItsValuesInPlaceAn
 // overwrites it nor clears its mark, whether it is stored there yet or not. The rest is applied and
 // the update completes.
 TEST_F(UpdateApplicationTest, ATermWithAReadersKeyIsSkippedAndReportedAndTheRestApplied) {
-  handbook_.statementRunner.SetSQL(ansi("insert into EUPHEMIZMS (EUPH_UID, EUPHEMIZM, DESCRIPTION, SECTION_UID, CHANGED) "
+  store::SqlExecutor statement(handbook_.Connection());
+  statement.SetSQL(ansi("insert into EUPHEMIZMS (EUPH_UID, EUPHEMIZM, DESCRIPTION, SECTION_UID, CHANGED) "
                                "values (1000000003, 'Мой', 'свой', 1, '*')"));
-  handbook_.statementRunner.ExecQuery();
-  handbook_.database.CommitRetaining();
+  statement.ExecQuery();
+  handbook_.Connection().CommitRetaining();
   exchange_test::UpdateDocumentBuilder b;
   b.categories = {{"1", ansi("Хирургия")}};
   b.terms = {{"1000000003", "1", ansi("Чужой"), "", "x"},
@@ -336,8 +339,9 @@ TEST_F(UpdateApplicationTest, InvalidDataAmongTheCategoriesCommitsNothing) {
 // Not even the message is shown, nor is work pending in the transaction committed; the person is
 // told the data was invalid, so the caller keeps the date of the last update.
 TEST_F(UpdateApplicationTest, ADigestMismatchAppliesNothing) {
-  handbook_.statementRunner.SetSQL(ansi("update EUPHEMIZMS set EUPHEMIZM = 'Ждущий' where EUPH_UID = 12"));
-  handbook_.statementRunner.ExecQuery();
+  store::SqlExecutor statement(handbook_.Connection());
+  statement.SetSQL(ansi("update EUPHEMIZMS set EUPHEMIZM = 'Ждущий' where EUPH_UID = 12"));
+  statement.ExecQuery();
   exchange_test::UpdateDocumentBuilder b;
   b.info = "Hello";
   b.categories = {{"7", "Seventh"}};

@@ -16,6 +16,7 @@
 #include "browse/DeleteTerm.h"
 #include "cards/ArticleEditing.h"
 #include "cards/ArticleEditor.h"
+#include "core/EditorialTools.h"
 #include "core/Handbook.h"
 #include "exchange/ChangedTerms.h"
 #include "exchange/UpdateApplication.h"
@@ -66,7 +67,7 @@ struct LocalArticle {
 class Writer {
  public:
   Writer(const std::string& file, unsigned seed) : random_(seed), handbook_("/nonexistent/"), editor_(handbook_) {
-    handbook_.database.Open(file);
+    handbook_.Connection().Open(file);
     handbook_.ListCategory(kSection);
     platform::InstallMessageBoxes(&boxes_);
   }
@@ -97,9 +98,9 @@ class Writer {
     Say(kill_trials::BeginLine("add", {{Key(n), "v0*"}}));
     cards_testing::EditorScript script(
         editor_, cards_testing::EditorScript::Save(texts.headword.c_str(), texts.origin.c_str(), texts.description.c_str()));
-    cards::AddArticle(editor_);
+    cards::AddArticle(editor_, {});
     Say("done\n");
-    store::Query query(handbook_.database);
+    store::Query query(handbook_.Connection());
     query.SetSQL("select EUPH_UID from EUPHEMIZMS where EUPHEMIZM = '" + texts.headword + "'");
     query.Open();
     local_[n] = {std::stoi(std::string(query.Text(0, 0))), 0, "*"};
@@ -144,7 +145,8 @@ class Writer {
     ArticleStates intended;
     for (const auto& [n, article] : local_) intended[Key(n)] = "gone";
     Say(kill_trials::BeginLine("settle", intended));
-    exchange::SettleSentChanges(handbook_.generalQuery, handbook_.database);
+    store::Query changedTerms(handbook_.Connection());
+    exchange::SettleSentChanges(changedTerms, handbook_.Connection());
     Say("done\n");
     local_.clear();
   }
@@ -164,9 +166,9 @@ class Writer {
     }
     const std::string signedDocument = document.Signed();
     Say(kill_trials::BeginLine("update", intended));
-    const auto applied = exchange::ApplyUpdateDocument(
-        {handbook_.database, handbook_.generalQuery},
-        exchange::ReadUpdateDocument(signedDocument));
+    store::Query updateLookup(handbook_.Connection());
+    const auto applied = exchange::ApplyUpdateDocument({handbook_.Connection(), updateLookup},
+                                                       exchange::ReadUpdateDocument(signedDocument));
     if (applied.outcome != exchange::UpdateOutcome::Complete) std::_Exit(7);
     Say("done\n");
   }

@@ -20,6 +20,7 @@
 #include "producer/EditorDecisions.h"
 #include "store/OpenHandbookDatabase.h"
 #include "store/Query.h"
+#include "store/SqlExecutor.h"
 #include "store/Statements.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/producer/ProducerTesting.h"
@@ -50,7 +51,7 @@ class ReaderProgram {
     bool operator==(const Term&) const = default;
   };
   std::vector<Term> Terms() {
-    store::Query query(handbook.database);
+    store::Query query(handbook.Connection());
     query.SetSQL("select * from EUPHEMIZMS order by EUPH_UID");
     query.Open();
     std::vector<Term> terms;
@@ -100,10 +101,12 @@ TEST_F(ReaderExchangeTest, AnEditSentByOneReaderReachesAnotherOnceTheEditorAccep
   // one, and sends both.
   environment_.Set("KORVAND_PRODUCER_URL", server_.BaseUrl());
   ReaderProgram first;
-  first.handbook.statementRunner.SetSQL("update EUPHEMIZMS set DESCRIPTION = ?, CHANGED = \"+\" where EUPH_UID = 2");
-  first.handbook.statementRunner.ExecQuery({ansi("Воспаление бронхов.\r\nЧасто после простуды.")});
-  first.handbook.statementRunner.SetSQL(std::string(store::statements::InsertLocalTermBound));
-  first.handbook.statementRunner.ExecQuery({ansi("Трахеит"), ansi("греч. tracheia"), ansi("Воспаление трахеи <острое>."), "3"});
+  {
+    store::SqlExecutor statement(first.handbook.Connection());
+    statement.SetSQL("update EUPHEMIZMS set DESCRIPTION = ?, CHANGED = \"+\" where EUPH_UID = 2");
+    statement.ExecQuery({ansi("Воспаление бронхов.\r\nЧасто после простуды.")});
+  }
+  first.handbook.AddTerm(3, ansi("Трахеит"), ansi("греч. tracheia"), ansi("Воспаление трахеи <острое>."));
   boxes_.WillAnswer(MessageAnswer::Yes);
   first.exchange.SendChanges();
   ASSERT_EQ(boxes_.Shown().size(), 2u);
@@ -127,13 +130,13 @@ TEST_F(ReaderExchangeTest, AnEditSentByOneReaderReachesAnotherOnceTheEditorAccep
   platform::SettingsStore().WriteText(platform::kHandbookSection, "ProducerBaseUrl", server_.BaseUrl() + "/");
   ASSERT_EQ(platform::ProducerBaseUrl(), server_.BaseUrl());
   ReaderProgram second;
-  second.handbook.lastUpdate = platform::Now() - 1;
+  second.handbook.SetLastUpdate(platform::Now() - 1);
   boxes_.Clear();
   boxes_.WillAnswer(MessageAnswer::Yes);  // download
   boxes_.WillAnswer(MessageAnswer::Yes);  // the report
   second.exchange.QueryUpdateCount();
 
-  const std::string countTarget = exchange::UpdateCountPath(second.handbook.lastUpdate);
+  const std::string countTarget = exchange::UpdateCountPath(second.handbook.LastUpdate());
   httplib::Client client = server_.Client();
   const auto count = client.Get(countTarget);
   ASSERT_TRUE(count);
@@ -148,7 +151,7 @@ TEST_F(ReaderExchangeTest, AnEditSentByOneReaderReachesAnotherOnceTheEditorAccep
                                 {7, ansi("Астма"), ansi("Приступы удушья."), 3, ""},
                                 {8, ansi("Трахеит"), ansi("Воспаление трахеи <острое>."), 3, ""},
                             }));
-  EXPECT_GT(exchange::ReadLastUpdate(platform::SettingsStore()), second.handbook.lastUpdate);
+  EXPECT_GT(exchange::ReadLastUpdate(platform::SettingsStore()), second.handbook.LastUpdate());
 
   // The digest the program checked matches one recomputed over the copy it kept, and that copy is
   // what the server sends for the same date again.
@@ -156,11 +159,12 @@ TEST_F(ReaderExchangeTest, AnEditSentByOneReaderReachesAnotherOnceTheEditorAccep
   std::ostringstream kept;
   kept << copy.rdbuf();
   EXPECT_TRUE(exchange::SplitUpdateDigest(kept.str()).Verified());
-  EXPECT_EQ(exchange::UnpackUpdateBody(Download(exchange::UpdateDownloadPath(second.handbook.lastUpdate))), kept.str());
+  EXPECT_EQ(exchange::UnpackUpdateBody(Download(exchange::UpdateDownloadPath(second.handbook.LastUpdate()))), kept.str());
 
   // After its download the second reader's client accepts gzip: its upload still reads "OK".
-  second.handbook.statementRunner.SetSQL("update EUPHEMIZMS set EUPHEMIZM = ?, CHANGED = \"+\" where EUPH_UID = 7");
-  second.handbook.statementRunner.ExecQuery({ansi("Астма бронхиальная")});
+  store::SqlExecutor statement(second.handbook.Connection());
+  statement.SetSQL("update EUPHEMIZMS set EUPHEMIZM = ?, CHANGED = \"+\" where EUPH_UID = 7");
+  statement.ExecQuery({ansi("Астма бронхиальная")});
   boxes_.Clear();
   boxes_.WillAnswer(MessageAnswer::Yes);
   second.exchange.SendChanges();

@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-svg-dev qt6-translations-l10n
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-server firebird3.0-utils
   libcurl4-openssl-dev zlib1g-dev libsqlite3-dev
-  libmicrohttpd-dev nginx-light libxapian-dev
+  libmicrohttpd-dev nginx-light libxapian-dev libsodium-dev
   libgtest-dev libgmock-dev libcpp-httplib-dev openssl poppler-utils
   libbenchmark-dev libssl-dev wrk
   clang libclang-rt-14-dev clang-format

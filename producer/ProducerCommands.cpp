@@ -14,6 +14,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include <unistd.h>
+
 #include "platform/Clock.h"
 #include "producer/ChangeSets.h"
 #include "producer/EditorDecisions.h"
@@ -22,6 +24,7 @@
 #include "producer/ProducerServer.h"
 #include "producer/Publishing.h"
 #include "producer/VisibleText.h"
+#include "producer/desk/EditorCommand.h"
 #include "store/Database.h"
 #include "store/DatabaseError.h"
 #include "text/Cp1251.h"
@@ -41,7 +44,8 @@ constexpr const char* kUsage =
     "  accept SET [TERM...] [--category N]\n"
     "  reject SET [TERM...]\n"
     "  publish [--category N]... [--term N]...\n"
-    "  serve [--address A] [--port P] [--threads N] [--front A]\n";
+    "  serve [--address A] [--port P] [--threads N] [--front A]\n"
+    "  editor add|password|remove NAME   the desk's editors; the password from the terminal or standard input\n";
 
 int Number(const std::string& text) {
   int value = 0;
@@ -274,6 +278,12 @@ int RunProducerCommand(const std::vector<std::string>& words, std::ostream& out,
     const std::vector<std::string> rest(words.begin() + static_cast<std::ptrdiff_t>(at) + 1, words.end());
     if (command == "serve")
       return Serve(databaseName, Split(rest, {"--address", "--port", "--threads", "--front"}, {}, 0, 0), err);
+
+    if (command == "editor") {
+      store::Database database;
+      OpenForCommand(database, databaseName);
+      return desk::RunEditorCommand(database, rest, std::cin, isatty(STDIN_FILENO) == 1, out, err);
+    }
 
     Arguments arguments;
     if (command == "import") arguments = Split(rest, {}, {}, 1, 1);

@@ -12,6 +12,7 @@ packages=(
   libbenchmark-dev libssl-dev wrk
   clang libclang-rt-14-dev clang-format
   python3 python3-pyatspi at-spi2-core dbus
+  chromium chromium-driver python3-selenium
   xvfb xauth fonts-dejavu-core openbox x11-utils xdotool
   dpkg-dev file librsvg2-bin lintian desktop-file-utils appstream man-db
 )

@@ -25,7 +25,7 @@
 #include "browse/TermGrid.h"
 #include "browse/TermSearch.h"
 #include "cards/ArticleDesk.h"
-#include "cards/ArticleHtml.h"
+#include "article/ArticleHtml.h"
 #include "core/Handbook.h"
 #include "exchange/ChangeDocument.h"
 #include "exchange/ChangedTerms.h"
@@ -212,7 +212,7 @@ void MeasureCard(core::Handbook& handbook, int terms, int repetitions) {
   const std::int32_t key = bench::MegabyteArticleKey(0, terms);
   handbook.ListCategory(bench::SectionOfTerm(key));
   Require(handbook.MoveToKey(key), "the 1 MB article is missing");
-  const std::string html = cards::BuildArticleHtml(store::ReadTermRecord(handbook.TermList()));
+  const std::string html = article::BuildArticleHtml(store::ReadTermRecord(handbook.TermList()));
   Require(html.size() >= (std::size_t{1} << 20), "the article is not 1 MB");
   cards::ArticleDesk desk(handbook, {});
   QSize cardSize;

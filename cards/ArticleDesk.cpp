@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "cards/ArticleHtml.h"
+#include "article/ArticleHtml.h"
 #include "core/Handbook.h"
 #include "store/Records.h"
 
@@ -64,7 +64,7 @@ void ArticleDesk::CardClosed(CardWindow& card) {
 
 void ArticleDesk::RenderArticle(CardWindow& card) {
   const store::TermRecord term = store::ReadTermRecord(handbook_.TermList());
-  card.ShowArticle(BuildArticleHtml(term), term.euphUid);
+  card.ShowArticle(article::BuildArticleHtml(term), term.euphUid);
 }
 
 void ArticleDesk::EditCurrentArticle() {

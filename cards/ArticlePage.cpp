@@ -1,6 +1,6 @@
 #include "cards/ArticlePage.h"
 
-#include "cards/ArticleHtml.h"
+#include "article/ArticleHtml.h"
 #include "store/Records.h"
 #include "text/Cp1251.h"
 #include "text/KorStrUtils.h"
@@ -28,7 +28,7 @@ std::string Escaped(std::string_view utf8) {
 std::string BuildArticlePage(const store::TermRecord& term, std::string_view category) {
   const std::string headword = Escaped(text::Cp1251ToUtf8(text::TrimTrailingBlanks(term.euphemizm)));
   const std::string article =
-      text::Cp1251ToUtf8(BuildArticleHtml(term.euphemizm, term.etiology, term.description, ReferenceAs::PlainText));
+      text::Cp1251ToUtf8(article::BuildArticleHtml(term.euphemizm, term.etiology, term.description, article::ReferenceAs::PlainText));
   std::string page =
       "<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\n<title>" +

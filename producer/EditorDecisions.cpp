@@ -110,8 +110,11 @@ class Decisions {
 
 }  // namespace
 
-std::vector<AcceptedTerm> AcceptChanges(store::Database& database, int setId, const std::vector<int>& termNos,
-                                        std::optional<int> category, text::DateTime now) {
+namespace {
+
+std::vector<AcceptedTerm> Accept(store::Database& database, int setId, const std::vector<int>& termNos,
+                                 std::optional<int> category, text::DateTime now,
+                                 const std::optional<CorrectedTerm>& correction, const std::function<void()>& record) {
   return CommitOrRollBack(database, [&] {
     std::vector<AcceptedTerm> accepted;
     const std::string published = TimestampText(now);
@@ -124,7 +127,12 @@ std::vector<AcceptedTerm> AcceptChanges(store::Database& database, int setId, co
     ProducerKeys keys(database);
     Decisions decisions(database, setId);
     bool categoryChecked = false;
-    for (const Undecided& term : Choose(database, setId, termNos)) {
+    for (Undecided term : Choose(database, setId, termNos)) {
+      if (correction) {
+        term.title = correction->title;
+        term.etiology = correction->etiology;
+        term.description = correction->description;
+      }
       AcceptedTerm result{term.termNo, 0, term.uid && IsPublished(database, *term.uid)};
       if (result.replaced) {
         result.publishedUid = *term.uid;
@@ -144,11 +152,26 @@ std::vector<AcceptedTerm> AcceptChanges(store::Database& database, int setId, co
                                       " term(s) accepted",
                         now);
     }
+    if (record) record();
     return accepted;
   });
 }
 
-int RejectChanges(store::Database& database, int setId, const std::vector<int>& termNos) {
+}  // namespace
+
+std::vector<AcceptedTerm> AcceptChanges(store::Database& database, int setId, const std::vector<int>& termNos,
+                                        std::optional<int> category, text::DateTime now) {
+  return Accept(database, setId, termNos, category, now, std::nullopt, {});
+}
+
+AcceptedTerm AcceptTerm(store::Database& database, int setId, int termNo, std::optional<int> category,
+                        const std::optional<CorrectedTerm>& correction, text::DateTime now,
+                        const std::function<void()>& record) {
+  return Accept(database, setId, {termNo}, category, now, correction, record).front();
+}
+
+int RejectChanges(store::Database& database, int setId, const std::vector<int>& termNos,
+                  const std::function<void()>& record) {
   return CommitOrRollBack(database, [&] {
     int rejected = 0;
     Decisions decisions(database, setId);
@@ -156,6 +179,7 @@ int RejectChanges(store::Database& database, int setId, const std::vector<int>& 
       decisions.Record(term.termNo, kRejected, std::nullopt);
       ++rejected;
     }
+    if (record) record();
     return rejected;
   });
 }

@@ -3,7 +3,9 @@
 // the producer published replaces that term; a term the reader created, or one whose key lies in
 // the readers' own range (or is unknown here), becomes a new published term with the next key
 // below that range, in the category the editor names. Each call is one transaction.
+#include <functional>
 #include <optional>
+#include <string>
 #include <stdexcept>
 #include <vector>
 
@@ -34,7 +36,19 @@ struct AcceptedTerm {
 std::vector<AcceptedTerm> AcceptChanges(store::Database& database, int setId, const std::vector<int>& termNos,
                                         std::optional<int> category, text::DateTime now);
 
-// Returns how many terms were rejected.
-int RejectChanges(store::Database& database, int setId, const std::vector<int>& termNos);
+// The fields an editor corrected before accepting (Windows-1251).
+struct CorrectedTerm {
+  std::string title, etiology, description;
+};
+
+// One term accepted, as sent or as corrected; `record` runs in the same transaction (the desk's
+// journal entry), so the decision and its record stay or go together.
+AcceptedTerm AcceptTerm(store::Database& database, int setId, int termNo, std::optional<int> category,
+                        const std::optional<CorrectedTerm>& correction, text::DateTime now,
+                        const std::function<void()>& record);
+
+// Returns how many terms were rejected; `record` as above.
+int RejectChanges(store::Database& database, int setId, const std::vector<int>& termNos,
+                  const std::function<void()>& record = {});
 
 }  // namespace producer

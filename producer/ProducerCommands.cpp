@@ -8,11 +8,14 @@
 #include <charconv>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+
+#include <unistd.h>
 
 #include "platform/Clock.h"
 #include "producer/ChangeSets.h"
@@ -22,6 +25,9 @@
 #include "producer/ProducerServer.h"
 #include "producer/Publishing.h"
 #include "producer/VisibleText.h"
+#include "producer/desk/DeskListener.h"
+#include "producer/desk/DeskSite.h"
+#include "producer/desk/EditorCommand.h"
 #include "store/Database.h"
 #include "store/DatabaseError.h"
 #include "text/Cp1251.h"
@@ -41,7 +47,8 @@ constexpr const char* kUsage =
     "  accept SET [TERM...] [--category N]\n"
     "  reject SET [TERM...]\n"
     "  publish [--category N]... [--term N]...\n"
-    "  serve [--address A] [--port P] [--threads N] [--front A]\n";
+    "  serve [--address A] [--port P] [--threads N] [--front A] [--desk [ADDRESS:]PORT]\n"
+    "  editor add|password|remove NAME   the desk's editors; the password from the terminal or standard input\n";
 
 int Number(const std::string& text) {
   int value = 0;
@@ -239,6 +246,15 @@ int Serve(const std::string& databaseName, const Arguments& arguments, std::ostr
   ProducerServer server(databaseName, options);
   const int port = server.Bind();
   err << "serving " << databaseName << " on http://" << options.address << ":" << port << std::endl;
+  // The editors' desk: a listener, a thread a connection and a database attachment of its own.
+  std::unique_ptr<desk::DeskSite> deskSite;
+  std::unique_ptr<desk::DeskListener> deskListener;
+  if (const auto deskAddress = arguments.Option("--desk")) {
+    deskSite = std::make_unique<desk::DeskSite>(databaseName);
+    deskListener = std::make_unique<desk::DeskListener>(*deskSite, desk::DeskAddress(*deskAddress), options);
+    const int deskPort = deskListener->Start();
+    err << "the editors' desk on http://" << desk::DeskAddress(*deskAddress).address << ":" << deskPort << std::endl;
+  }
   std::atomic<bool> listened{false};
   std::thread waiter([&] {
     int signal = 0;
@@ -273,7 +289,13 @@ int RunProducerCommand(const std::vector<std::string>& words, std::ostream& out,
     const std::string command = words[at];
     const std::vector<std::string> rest(words.begin() + static_cast<std::ptrdiff_t>(at) + 1, words.end());
     if (command == "serve")
-      return Serve(databaseName, Split(rest, {"--address", "--port", "--threads", "--front"}, {}, 0, 0), err);
+      return Serve(databaseName, Split(rest, {"--address", "--port", "--threads", "--front", "--desk"}, {}, 0, 0), err);
+
+    if (command == "editor") {
+      store::Database database;
+      OpenForCommand(database, databaseName);
+      return desk::RunEditorCommand(database, rest, std::cin, isatty(STDIN_FILENO) == 1, out, err);
+    }
 
     Arguments arguments;
     if (command == "import") arguments = Split(rest, {}, {}, 1, 1);

@@ -15,6 +15,8 @@ from pathlib import Path
 LAYERS = {
     "text": [],
     "store": ["text"],
+    # The article as HTML: a reader's card and the producer's desk show the same.
+    "article": ["text", "store"],
     # The search index: a derived copy of the handbook's text, on a thread of its own.
     "search": ["text", "store"],
     "platform": ["text"],
@@ -23,11 +25,11 @@ LAYERS = {
     "core": ["text", "store", "search", "platform", "exchange", "tools"],
     "desk": ["text", "store", "platform"],
     "widgets": ["text"],
-    "cards": ["text", "store", "search", "platform", "core", "desk", "widgets"],
-    "browse": ["text", "store", "search", "platform", "core", "desk", "widgets", "cards"],
-    "app": ["text", "store", "search", "platform", "exchange", "tools", "core", "desk", "widgets", "cards", "browse"],
+    "cards": ["text", "store", "article", "search", "platform", "core", "desk", "widgets"],
+    "browse": ["text", "store", "article", "search", "platform", "core", "desk", "widgets", "cards"],
+    "app": ["text", "store", "article", "search", "platform", "exchange", "tools", "core", "desk", "widgets", "cards", "browse"],
     # korvand-producer, the producer's server and the editors' commands.
-    "producer": ["text", "store", "platform", "exchange"],
+    "producer": ["text", "store", "article", "platform", "exchange"],
     # handbook-makedb, the database maker.
     "db": ["text", "store"],
 }

@@ -7,11 +7,12 @@ packages=(
   qt6-base-dev qt6-svg-dev qt6-translations-l10n
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-server firebird3.0-utils
   libcurl4-openssl-dev zlib1g-dev libsqlite3-dev
-  libmicrohttpd-dev nginx-light libxapian-dev
+  libmicrohttpd-dev nginx-light libxapian-dev libsodium-dev
   libgtest-dev libgmock-dev libcpp-httplib-dev openssl poppler-utils
   libbenchmark-dev libssl-dev wrk
   clang libclang-rt-14-dev clang-format
   python3 python3-pyatspi at-spi2-core dbus
+  chromium chromium-driver python3-selenium
   xvfb xauth fonts-dejavu-core openbox x11-utils xdotool
   dpkg-dev file librsvg2-bin lintian desktop-file-utils appstream man-db
 )

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "cards/ArticleHtml.h"
+#include "article/ArticleHtml.h"
 #include "store/Records.h"
 #include "tests/support/Ansi.h"
 #include "text/Cp1251.h"
@@ -56,7 +56,7 @@ TEST(ArticleHtml, BuildsTheFragmentByteForByte) {
     term.euphemizm = ansi(c.headword);
     term.etiology = ansi(c.origin);
     term.description = ansi(c.description);
-    const std::string html = cards::BuildArticleHtml(term);
+    const std::string html = article::BuildArticleHtml(term);
     EXPECT_EQ(html, ansi(c.html)) << c.name << "\n got: " << text::Cp1251ToUtf8(html);
   }
 }

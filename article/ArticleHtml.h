@@ -10,7 +10,7 @@ namespace store {
 struct TermRecord;
 }
 
-namespace cards {
+namespace article {
 
 std::string BuildArticleHtml(std::string_view headword, std::string_view origin, std::string_view description);
 // On paper and in a saved page a reference cannot be followed: it stays plain text there.
@@ -19,4 +19,4 @@ std::string BuildArticleHtml(std::string_view headword, std::string_view origin,
                              ReferenceAs reference);
 std::string BuildArticleHtml(const store::TermRecord& term);
 
-}  // namespace cards
+}  // namespace article

@@ -1,9 +1,9 @@
-#include "cards/ArticleHtml.h"
+#include "article/ArticleHtml.h"
 
 #include "store/Records.h"
 #include "text/KorStrUtils.h"
 
-namespace cards {
+namespace article {
 namespace {
 
 // "См." in Windows-1251.
@@ -37,4 +37,4 @@ std::string BuildArticleHtml(const store::TermRecord& term) {
   return BuildArticleHtml(term.euphemizm, term.etiology, term.description);
 }
 
-}  // namespace cards
+}  // namespace article

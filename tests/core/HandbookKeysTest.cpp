@@ -6,10 +6,9 @@
 #include "store/Database.h"
 #include "store/LocalKeyRange.h"
 #include "store/OpenHandbookDatabase.h"
-#include "store/Query.h"
-#include "store/SqlExecutor.h"
 #include "tests/support/HandbookDatabase.h"
 #include "tests/support/HandbookLines.h"
+#include "tests/support/StoreTesting.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -18,18 +17,9 @@ using store::kLocalKeyBottom;
 using testing_support::SectionLine;
 using testing_support::TermLine;
 
-std::int32_t Number(store::Database& database, const std::string& sql) {
-  store::Query query(database);
-  query.SetSQL(sql);
-  query.Open();
-  return query.RecordCount() == 0 ? -1 : std::stoi(std::string(query.Text(0, 0)));
-}
-
-void Execute(store::Database& database, const std::string& sql) {
-  store::SqlExecutor executor(database);
-  executor.SetSQL(sql);
-  executor.ExecQuery();
-}
+using store_testing::Execute;
+// Every statement here gives one row.
+constexpr auto Number = store_testing::Count;
 
 class HandbookKeysTest : public ::testing::Test {
  protected:

@@ -6,6 +6,7 @@
 
 #include "exchange/HttpClient.h"
 #include "exchange/RedirectPolicy.h"
+#include "exchange/UpdateBody.h"
 #include "tests/exchange/HttpClientFixture.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/Ansi.h"
@@ -24,6 +25,7 @@ using testing_support::ansi;
 using testsupport::AnswerCompressed;
 using testsupport::AnswerRedirect;
 using testsupport::LoopbackServer;
+using namespace std::chrono_literals;
 
 constexpr const char* kAcceptEncoding = "compress; q=.5, gzip";
 constexpr std::size_t kSmallAnswer = 64 * 1024;
@@ -144,6 +146,35 @@ TEST_F(HttpClientTest, BoundsHoldForWhatACompressedAnswerInflatesTo) {
     SCOPED_TRACE(Name(c.kind));
     const std::string text = ErrorText<HttpError>([&] { Request(client, c.kind, server.Url("/x")); });
     EXPECT_NE(text.find(ansi("длиннее ") + std::to_string(c.bound) + ansi(" байт")), std::string::npos) << text;
+  }
+}
+
+// A download of exactly its bound, plain or compressed, is held in no more memory than the bound:
+// the body never grows past it by doubling. A plain one then becomes the document without a copy.
+TEST_F(HttpClientTest, ADownloadIsHeldWithinItsBoundInMemoryToo) {
+  constexpr std::size_t kBound = 1 << 20;
+  bool compressed = false;
+  LoopbackServer& server = Serve([&](const httplib::Request&, httplib::Response& response) {
+    if (compressed) {
+      response.set_header("Content-Encoding", "gzip");
+      response.set_content(testing_support::GzipOfZeros(kBound), "application/octet-stream");
+    } else {
+      AnswerSlowly(response, static_cast<int>(kBound / 4096), 4096, 0ms, false);
+    }
+  });
+  exchange::TransferBounds bounds = client.Bounds();
+  bounds.downloadBytes = kBound;
+  client.SetBounds(bounds);
+  for (const bool gzip : {false, true}) {
+    SCOPED_TRACE(gzip ? "gzip" : "plain");
+    compressed = gzip;
+    std::string body = client.Get(server.Url("/x"));
+    EXPECT_EQ(body.size(), kBound);
+    EXPECT_LE(body.capacity(), kBound + 1);
+    if (gzip) continue;
+    const char* const held = body.data();
+    const std::string document = exchange::UnpackUpdateBody(std::move(body), kBound);
+    EXPECT_EQ(document.data(), held) << "the plain body is the document itself";
   }
 }
 

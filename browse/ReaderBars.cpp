@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "desk/FavouritesFile.h"
+#include "desk/FavouritesImport.h"
 #include "desk/HandbookTerms.h"
 #include "desk/ReaderData.h"
 #include "platform/DateTimeText.h"
@@ -157,27 +158,11 @@ void ReaderBars::ExportFavourites(const QString& fileName) {
 }
 
 void ReaderBars::ImportFavourites(const QString& fileName) {
-  desk::ImportOutcome outcome;
   try {
-    outcome = desk::ImportFavourites(fileName.toStdString(), database_, reader_);
-  } catch (const store::DatabaseError& error) {
-    platform::Boxes().ShowError(error.what());
-    return;
-  } catch (const std::exception&) {
-    platform::Boxes().ShowMessage(
-        platform::FromQString(QStringLiteral("Не удалось прочитать файл %1.").arg(QDir::toNativeSeparators(fileName))));
-    return;
+    platform::Boxes().ShowMessage(desk::ImportReport(desk::ImportFavourites(fileName.toStdString(), database_, reader_)));
+  } catch (const desk::FavouritesError& error) {
+    platform::Boxes().ShowMessage(error.what());
   }
-  if (outcome.notFound.empty() && outcome.ambiguous.empty()) return;
-  QString message = QStringLiteral("Добавлено в избранное: %1.").arg(outcome.added);
-  const auto list = [&message](const QString& heading, const std::vector<std::string>& headwords) {
-    if (headwords.empty()) return;
-    message += QStringLiteral("\n\n") + heading;
-    for (const std::string& headword : headwords) message += QStringLiteral("\n") + Cp1251ToQ(headword);
-  };
-  list(QStringLiteral("Нет статьи с таким заголовком:"), outcome.notFound);
-  list(QStringLiteral("Несколько статей с таким заголовком:"), outcome.ambiguous);
-  platform::Boxes().ShowMessage(platform::FromQString(message));
 }
 
 }  // namespace browse

@@ -170,6 +170,18 @@ void ReaderData::SetFavourite(std::int32_t key, std::string_view headword, bool 
   Changed();
 }
 
+bool ReaderData::AddFavourites(const std::vector<Favourite>& favourites) {
+  if (favourites.empty()) return true;
+  const bool written = Write([&] {
+    SqliteStatement insert(*sqlite_, "insert or replace into favourites (key, headword) values (?, ?)");
+    for (const Favourite& favourite : favourites) {
+      insert.Bind(1, std::int64_t{favourite.key}).Bind(2, text::Cp1251ToUtf8(favourite.headword)).Run();
+    }
+  });
+  if (written) Changed();
+  return written;
+}
+
 std::vector<Favourite> ReaderData::Favourites() const {
   std::vector<Favourite> favourites;
   try {

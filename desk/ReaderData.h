@@ -51,6 +51,8 @@ class ReaderData {
 
   bool IsFavourite(std::int32_t key) const;
   void SetFavourite(std::int32_t key, std::string_view headword, bool on);
+  // Marks them all in one write; false, none marked, when it failed.
+  bool AddFavourites(const std::vector<Favourite>& favourites);
   // Sorted by headword, letter case aside.
   std::vector<Favourite> Favourites() const;
 

@@ -63,6 +63,8 @@ bool SqliteStatement::Step() {
 void SqliteStatement::Run() {
   while (Step()) {
   }
+  // Ready to run again with new values; the bound ones stay.
+  sqlite3_reset(statement_);
 }
 
 std::int64_t SqliteStatement::Integer(int column) const { return sqlite3_column_int64(statement_, column); }

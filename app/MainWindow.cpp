@@ -305,6 +305,7 @@ void MainWindow::FirstTick() {
   if (splash_) splash_->close();
   // Let the splash vanish and this window paint before the check may block on the network.
   QCoreApplication::processEvents();
+  readerBars_->TellAboutTheFile();
   CheckForUpdates();
 }
 

@@ -59,6 +59,16 @@ void AddEntry(QListWidget& list, std::int32_t key, const std::string& headword, 
   item->setData(Qt::AccessibleDescriptionRole, description);
 }
 
+// "статья", "статьи" or "статей" after a count.
+QString ArticlesWord(std::size_t count) {
+  const std::size_t lastTwo = count % 100;
+  const std::size_t last = count % 10;
+  if (lastTwo >= 11 && lastTwo <= 14) return QStringLiteral("статей");
+  if (last == 1) return QStringLiteral("статья");
+  if (last >= 2 && last <= 4) return QStringLiteral("статьи");
+  return QStringLiteral("статей");
+}
+
 }  // namespace
 
 ReaderBars::ReaderBars(desk::ReaderData& reader, store::Database& database, QWidget* dialogParent)
@@ -133,7 +143,22 @@ void ReaderBars::Fill(bool askHandbook) {
   filling_ = false;
 }
 
-void ReaderBars::ClearHistory() { reader_.ClearHistory(); }
+void ReaderBars::TellAboutTheFile() {
+  if (toldAboutTheFile_) return;
+  toldAboutTheFile_ = true;
+  const std::string notice = reader_.Notice();
+  if (!notice.empty()) platform::Boxes().ShowMessage(notice);
+}
+
+// Up to 500 entries on one key: asked first.
+void ReaderBars::ClearHistory() {
+  const std::size_t entries = reader_.History().size();
+  if (entries == 0) return;
+  const platform::MessageAnswer answer = platform::Boxes().Ask(
+      platform::FromQString(QStringLiteral("Очистить историю? В ней %1 %2.").arg(entries).arg(ArticlesWord(entries))),
+      platform::FromQString(QStringLiteral("История")), platform::MessageButtons::YesNo, platform::MessageIcon::Question);
+  if (answer == platform::MessageAnswer::Yes) reader_.ClearHistory();
+}
 
 void ReaderBars::ChooseExportFile() {
   const QString fileName = QFileDialog::getSaveFileName(

@@ -46,7 +46,8 @@ class SqliteStatement {
 
 class SqliteFile {
  public:
-  // Opens the file, creating it when it is missing.
+  // Opens the file, creating it when it is missing; a name beginning with "file:" is an SQLite URI
+  // (an attached database's name too).
   explicit SqliteFile(const std::filesystem::path& path);
   ~SqliteFile();
   SqliteFile(const SqliteFile&) = delete;

@@ -64,6 +64,8 @@ CommandLine ParseLookup(const std::vector<std::string>& arguments) {
   }
   if (line.action == CommandLine::Action::Run || (limitGiven && line.action != CommandLine::Action::Find))
     return refuse();
+  // Nothing to look for: a mistake of the command, not a search that finds nothing.
+  if (line.lookupText.find_first_not_of(" \t\r\n\v\f") == std::string::npos) return refuse();
   return line;
 }
 

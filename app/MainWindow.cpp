@@ -49,6 +49,7 @@
 #include "text/TextUtilities.h"
 #include "widgets/CollapsibleBar.h"
 #include "widgets/CollapsibleBarItem.h"
+#include "widgets/ContextMenuKey.h"
 #include "widgets/ImageList.h"
 #include "widgets/KorSpeedButton.h"
 #include "widgets/ScreenPlacement.h"
@@ -78,6 +79,7 @@ MainWindow::MainWindow(core::Handbook& handbook, QWidget* splash)
   });
 
   BuildActions();
+  widgets::ContextMenuKey::Install();
   reader_ = std::make_unique<desk::ReaderData>(
       desk::ReaderDataFile(text::UserDataFolder(), handbook_.DatabaseFolder() + "DB/HANDBOOK.GDB"));
   readerBars_ = std::make_unique<browse::ReaderBars>(*reader_, handbook_.Connection(), this);
@@ -310,6 +312,7 @@ void MainWindow::FirstTick() {
   if (splash_) splash_->close();
   // Let the splash vanish and this window paint before the check may block on the network.
   QCoreApplication::processEvents();
+  readerBars_->TellAboutTheFile();
   CheckForUpdates();
 }
 

@@ -26,8 +26,11 @@ std::string BuildArticleHtml(std::string_view headword, std::string_view origin,
 std::string BuildArticleHtml(std::string_view headword, std::string_view origin, std::string_view description,
                              ReferenceAs reference) {
   std::string html = "<strong>" + text::TrimTrailingBlanks(headword) + "</strong>";
-  if (!text::IsBlank(origin))
-    html += "<br /><i><font color=#FF7500>(" + text::CapitalizeFirst(text::TrimTrailingBlanks(origin)) + ")</font></i>";
+  if (!text::IsBlank(origin)) {
+    const std::string shown = "(" + text::CapitalizeFirst(text::TrimTrailingBlanks(origin)) + ")";
+    html += reference == ReferenceAs::Link ? "<br /><i><font color=#FF7500>" + shown + "</font></i>"
+                                           : "<br /><i style=\"color: #FF7500\">" + shown + "</i>";
+  }
   const std::string body = text::CapitalizeFirst(text::TrimTrailingBlanks(description));
   html += "<br /><br />&nbsp;&nbsp;" + (reference == ReferenceAs::Link ? CrossReference(body) : body);
   return html;

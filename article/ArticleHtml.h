@@ -13,7 +13,8 @@ struct TermRecord;
 namespace article {
 
 std::string BuildArticleHtml(std::string_view headword, std::string_view origin, std::string_view description);
-// On paper and in a saved page a reference cannot be followed: it stays plain text there.
+// On paper and in a saved page a reference cannot be followed: it stays plain text there, and the
+// origin's colour is a style, as a page of today's HTML has it (the card's view reads either).
 enum class ReferenceAs { Link, PlainText };
 std::string BuildArticleHtml(std::string_view headword, std::string_view origin, std::string_view description,
                              ReferenceAs reference);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "desk/FavouritesFile.h"
+#include "desk/FavouritesImport.h"
 #include "desk/HandbookTerms.h"
 #include "desk/ReaderData.h"
 #include "platform/DateTimeText.h"
@@ -56,6 +57,16 @@ void AddEntry(QListWidget& list, std::int32_t key, const std::string& headword, 
   }
   item->setToolTip(description);
   item->setData(Qt::AccessibleDescriptionRole, description);
+}
+
+// "статья", "статьи" or "статей" after a count.
+QString ArticlesWord(std::size_t count) {
+  const std::size_t lastTwo = count % 100;
+  const std::size_t last = count % 10;
+  if (lastTwo >= 11 && lastTwo <= 14) return QStringLiteral("статей");
+  if (last == 1) return QStringLiteral("статья");
+  if (last >= 2 && last <= 4) return QStringLiteral("статьи");
+  return QStringLiteral("статей");
 }
 
 }  // namespace
@@ -132,7 +143,22 @@ void ReaderBars::Fill(bool askHandbook) {
   filling_ = false;
 }
 
-void ReaderBars::ClearHistory() { reader_.ClearHistory(); }
+void ReaderBars::TellAboutTheFile() {
+  if (toldAboutTheFile_) return;
+  toldAboutTheFile_ = true;
+  const std::string notice = reader_.Notice();
+  if (!notice.empty()) platform::Boxes().ShowMessage(notice);
+}
+
+// Up to 500 entries on one key: asked first.
+void ReaderBars::ClearHistory() {
+  const std::size_t entries = reader_.History().size();
+  if (entries == 0) return;
+  const platform::MessageAnswer answer = platform::Boxes().Ask(
+      platform::FromQString(QStringLiteral("Очистить историю? В ней %1 %2.").arg(entries).arg(ArticlesWord(entries))),
+      platform::FromQString(QStringLiteral("История")), platform::MessageButtons::YesNo, platform::MessageIcon::Question);
+  if (answer == platform::MessageAnswer::Yes) reader_.ClearHistory();
+}
 
 void ReaderBars::ChooseExportFile() {
   const QString fileName = QFileDialog::getSaveFileName(
@@ -157,27 +183,11 @@ void ReaderBars::ExportFavourites(const QString& fileName) {
 }
 
 void ReaderBars::ImportFavourites(const QString& fileName) {
-  desk::ImportOutcome outcome;
   try {
-    outcome = desk::ImportFavourites(fileName.toStdString(), database_, reader_);
-  } catch (const store::DatabaseError& error) {
-    platform::Boxes().ShowError(error.what());
-    return;
-  } catch (const std::exception&) {
-    platform::Boxes().ShowMessage(
-        platform::FromQString(QStringLiteral("Не удалось прочитать файл %1.").arg(QDir::toNativeSeparators(fileName))));
-    return;
+    platform::Boxes().ShowMessage(desk::ImportReport(desk::ImportFavourites(fileName.toStdString(), database_, reader_)));
+  } catch (const desk::FavouritesError& error) {
+    platform::Boxes().ShowMessage(error.what());
   }
-  if (outcome.notFound.empty() && outcome.ambiguous.empty()) return;
-  QString message = QStringLiteral("Добавлено в избранное: %1.").arg(outcome.added);
-  const auto list = [&message](const QString& heading, const std::vector<std::string>& headwords) {
-    if (headwords.empty()) return;
-    message += QStringLiteral("\n\n") + heading;
-    for (const std::string& headword : headwords) message += QStringLiteral("\n") + Cp1251ToQ(headword);
-  };
-  list(QStringLiteral("Нет статьи с таким заголовком:"), outcome.notFound);
-  list(QStringLiteral("Несколько статей с таким заголовком:"), outcome.ambiguous);
-  platform::Boxes().ShowMessage(platform::FromQString(message));
 }
 
 }  // namespace browse

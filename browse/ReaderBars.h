@@ -45,7 +45,11 @@ class ReaderBars : public QObject {
   // now (an applied update may have renamed or removed some).
   void Refresh();
 
-  // "Очистить историю".
+  // What the reader is to know about their file (a damaged one set aside, changes that will not be
+  // kept), in a message, the first time only.
+  void TellAboutTheFile();
+
+  // "Очистить историю", asked first.
   void ClearHistory();
   // "Экспорт в файл…" and "Импорт из файла…" without the file dialog; each says when it cannot,
   // and the import lists in one box the headwords that matched no article or several.
@@ -66,6 +70,7 @@ class ReaderBars : public QObject {
   QWidget* dialogParent_;
   int subscription_ = 0;
   bool filling_ = false;
+  bool toldAboutTheFile_ = false;
   std::set<std::int32_t> gone_;  // keys the last look found missing from the handbook
   widgets::CollapsibleBar* historyBar_;
   widgets::CollapsibleBar* favouritesBar_;

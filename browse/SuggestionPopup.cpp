@@ -35,6 +35,12 @@ QString SuggestionText(const search::SearchHit& hit) {
   return text;
 }
 
+QString SuggestionSpoken(const search::SearchHit& hit) {
+  QString spoken = platform::ToQString(hit.headword) + QStringLiteral(", ") + platform::ToQString(hit.category);
+  if (!hit.snippet.text.empty()) spoken += QStringLiteral(": ") + platform::ToQString(hit.snippet.text);
+  return spoken;
+}
+
 SuggestionPopup::SuggestionPopup(QLineEdit& field, QWidget& window)
     : QFrame(&window), field_(&field), window_(&window), list_(new QListWidget(this)) {
   setObjectName(QStringLiteral("SuggestionPopup"));
@@ -70,7 +76,7 @@ void SuggestionPopup::ShowHits(std::vector<search::SearchHit> hits) {
     label->adjustSize();
     item->setSizeHint(QSize(kWidth - 24, label->sizeHint().height()));
     // What a screen reader and a test read.
-    item->setData(Qt::AccessibleTextRole, label->text());
+    item->setData(Qt::AccessibleTextRole, SuggestionSpoken(hits_[i]));
     list_->setItemWidget(item, label);
     if (static_cast<int>(i) < kMostRowsShown) height += item->sizeHint().height();
   }
@@ -81,17 +87,19 @@ void SuggestionPopup::ShowHits(std::vector<search::SearchHit> hits) {
   raise();
 }
 
+// The keys back in the field before the list goes: hiding the list while it has them would hand
+// them to the next widget of the window.
 void SuggestionPopup::Close() {
-  hide();
   if (list_->hasFocus()) field_->setFocus(Qt::OtherFocusReason);
+  hide();
 }
 
 bool SuggestionPopup::ChooseCurrent() {
   const int row = list_->currentRow();
   if (!isVisible() || row < 0 || row >= static_cast<int>(hits_.size())) return false;
   const search::SearchHit hit = hits_[static_cast<std::size_t>(row)];
-  hide();
   field_->setFocus(Qt::OtherFocusReason);
+  hide();
   emit HitChosen(hit);
   return true;
 }

@@ -47,5 +47,7 @@ class SuggestionPopup : public QFrame {
 
 // The rich text of one suggestion (escaped; the article's match in bold).
 QString SuggestionText(const search::SearchHit& hit);
+// The same as a screen reader says it, plain: headword, category, the article's words.
+QString SuggestionSpoken(const search::SearchHit& hit);
 
 }  // namespace browse

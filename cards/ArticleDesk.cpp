@@ -64,7 +64,7 @@ void ArticleDesk::CardClosed(CardWindow& card) {
 
 void ArticleDesk::RenderArticle(CardWindow& card) {
   const store::TermRecord term = store::ReadTermRecord(handbook_.TermList());
-  card.ShowArticle(article::BuildArticleHtml(term), term.euphUid);
+  card.ShowArticle(article::BuildArticleHtml(term), term.euphUid, term.sectionUid);
 }
 
 void ArticleDesk::EditCurrentArticle() {
@@ -72,7 +72,9 @@ void ArticleDesk::EditCurrentArticle() {
 }
 
 bool ArticleDesk::MoveListToTerm(std::int32_t key, std::int32_t section) {
-  return moveListToTerm_ && moveListToTerm_(key, section);
+  if (moveListToTerm_) return moveListToTerm_(key, section);
+  handbook_.ListCategory(section);
+  return handbook_.MoveToKey(key);
 }
 
 }  // namespace cards

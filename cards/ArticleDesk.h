@@ -46,7 +46,7 @@ class ArticleDesk final : public CardHost {
   void RenderArticle(CardWindow& card) override;
   void EditCurrentArticle() override;
   bool MoveListToTerm(std::int32_t key, std::int32_t section) override;
-  // The main window's way of moving the list to a search hit.
+  // The main window's way of moving the list to a search hit; without it the list is moved here.
   void SetMoveListToTerm(std::function<bool(std::int32_t key, std::int32_t section)> move) {
     moveListToTerm_ = std::move(move);
   }

@@ -61,6 +61,9 @@ void SavePage(const std::string& pageUtf8, const QString& fileName, PageFormat f
 void PrintPage(const std::string& pageUtf8, QPagedPaintDevice& device) {
   QTextDocument document;
   document.setHtml(QString::fromUtf8(pageUtf8.data(), static_cast<qsizetype>(pageUtf8.size())));
+  // The headword names the print job, and a PDF's title.
+  if (auto* printer = dynamic_cast<QPrinter*>(&device))
+    printer->setDocName(document.metaInformation(QTextDocument::DocumentTitle));
   document.print(&device);
 }
 

@@ -30,8 +30,7 @@ std::string BuildArticlePage(const store::TermRecord& term, std::string_view cat
   const std::string article =
       text::Cp1251ToUtf8(article::BuildArticleHtml(term.euphemizm, term.etiology, term.description, article::ReferenceAs::PlainText));
   std::string page =
-      "<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n"
-      "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\n<title>" +
+      "<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
       headword + "</title>\n</head>\n<body>\n<p>" + article + "</p>\n<hr>\n<p><small>";
   if (!text::IsBlank(category)) page += "Категория: " + Escaped(text::Cp1251ToUtf8(text::TrimTrailingBlanks(category))) + "<br>";
   page += std::string(kHandbookNameUtf8) + "</small></p>\n</body>\n</html>\n";

@@ -11,6 +11,7 @@ namespace cards {
 struct ShownArticle {
   std::string html;
   std::int32_t euphUid = 0;
+  std::int32_t section = 0;  // its category, where "Редактировать статью" finds it
 };
 
 class CardHistory {

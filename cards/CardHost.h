@@ -19,7 +19,7 @@ class CardHost {
   // The main window's "Редактировать статью" on the term list's current row.
   virtual void EditCurrentArticle() = 0;
   // Moves the term list to the term `key` of category `section` as opening a search entry does;
-  // false when the term is not there. A host without the search index finds nothing.
+  // false when the term is not there.
   virtual bool MoveListToTerm(std::int32_t /*key*/, std::int32_t /*section*/) { return false; }
 };
 

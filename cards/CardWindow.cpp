@@ -18,6 +18,7 @@
 #include "cards/LookupKeys.h"
 #include "core/Handbook.h"
 #include "platform/Clipboard.h"
+#include "platform/MessageBoxes.h"
 #include "platform/QtText.h"
 #include "text/KorStrUtils.h"
 #include "widgets/PointerNote.h"
@@ -115,10 +116,11 @@ CardWindow::CardWindow(core::Handbook& handbook, CardHost& host)
 
 CardWindow::~CardWindow() { SetReader(nullptr); }
 
-void CardWindow::ShowArticle(const std::string& html, std::int32_t euphUid) {
+void CardWindow::ShowArticle(const std::string& html, std::int32_t euphUid, std::int32_t section) {
   articleView_->LoadFromString(html);
   termKey_ = euphUid;
-  history_.Shown({html, euphUid});
+  termSection_ = section;
+  history_.Shown({html, euphUid, section});
   NoteShown();
 }
 
@@ -154,6 +156,7 @@ void CardWindow::ShowEntry(const ShownArticle* entry) {
   if (!entry) return;
   articleView_->LoadFromString(entry->html);
   termKey_ = entry->euphUid;
+  termSection_ = entry->section;
   NoteShown();
 }
 
@@ -237,9 +240,14 @@ void CardWindow::CopyAll() {
   articleView_->horizontalScrollBar()->setValue(left);
 }
 
-// The list may have moved since this card was rendered; the editor works on the list's row.
+// The list may have moved since this card was rendered, to another category even: the editor works
+// on the list's row, so the list comes back to this card's article first, or nothing is edited.
 void CardWindow::EditArticle() {
-  handbook_.MoveToKey(termKey_);
+  if (termKey_ == 0) return;
+  if (!handbook_.MoveToKey(termKey_) && !host_.MoveListToTerm(termKey_, termSection_)) {
+    platform::Boxes().ShowMessage(platform::FromQString(QStringLiteral("Этой статьи больше нет в справочнике.")));
+    return;
+  }
   host_.EditCurrentArticle();
 }
 

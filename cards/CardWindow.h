@@ -37,8 +37,9 @@ class CardWindow : public QWidget {
   CardWindow(core::Handbook& handbook, CardHost& host);
   ~CardWindow() override;
 
-  // Shows an article's HTML; `euphUid` is the key "Редактировать статью" goes back to.
-  void ShowArticle(const std::string& html, std::int32_t euphUid);
+  // Shows an article's HTML; `euphUid` of category `section` is the article "Редактировать
+  // статью" goes back to.
+  void ShowArticle(const std::string& html, std::int32_t euphUid, std::int32_t section);
   // EUPH_UID of the article shown last.
   std::int32_t TermKey() const { return termKey_; }
 
@@ -55,7 +56,8 @@ class CardWindow : public QWidget {
   void Copy();
   // "Копировать всё": the whole article to the clipboard, the reader's place kept.
   void CopyAll();
-  // "Редактировать статью": this card's article in the editor.
+  // "Редактировать статью": this card's article in the editor, the term list brought back to it
+  // whatever it shows; an article gone meanwhile is said to be gone.
   void EditArticle();
   // A "См." reference: the referenced headword shown in this card.
   void FollowReference(const std::string& src, bool& handled);
@@ -103,6 +105,7 @@ class CardWindow : public QWidget {
   CardHost& host_;
   bool closed_ = false;
   std::int32_t termKey_ = 0;
+  std::int32_t termSection_ = 0;
   CardHistory history_;
   int zoom_;
   desk::ReaderData* reader_ = nullptr;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <utility>
 
 #include "core/EditorialTools.h"
 #include "core/Handbook.h"
@@ -115,8 +116,8 @@ void ProducerExchange::DownloadUpdate() {
   const PersonsTransfer transfer(*this);
   try {
     handbook_.ProducerClient().SetHeader("Accept-Encoding", kAcceptEncoding);
-    const std::string body = handbook_.ProducerClient().Get(exchange::UpdateDownloadUrl(handbook_.LastUpdate()));
-    const std::string document = exchange::UnpackUpdateBody(body);
+    std::string body = handbook_.ProducerClient().Get(exchange::UpdateDownloadUrl(handbook_.LastUpdate()));
+    const std::string document = exchange::UnpackUpdateBody(std::move(body));
     KeepCopyOfDocument(document);
     const exchange::UpdateApplication applied = ApplyUpdate(exchange::ReadUpdateDocument(document));
     // A damaged or mismatched document leaves the date, so the next check asks for it again.

@@ -12,7 +12,24 @@ constexpr std::string_view kTermByKey = "select EUPHEMIZM, SECTION_UID from EUPH
 constexpr std::string_view kKeysByHeadword =
     "select EUPH_UID from EUPHEMIZMS where upper(EUPHEMIZM collate PXW_CYRL) = ? order by EUPH_UID";
 
+constexpr std::string_view kEveryHeadword =
+    "select EUPH_UID, EUPHEMIZM, upper(EUPHEMIZM collate PXW_CYRL) as UPPER_HEADWORD from EUPHEMIZMS "
+    "order by EUPH_UID";
+
 }  // namespace
+
+std::map<std::string, std::vector<NamedTerm>> TermsByHeadword(store::Database& database) {
+  std::map<std::string, std::vector<NamedTerm>> terms;
+  store::Query every(database);
+  every.SetSQL(std::string(kEveryHeadword));
+  every.Open();
+  for (int row = 0; row < every.RecordCount(); ++row) {
+    every.MoveTo(row);
+    terms[text::TrimBlanks(every.FieldByName("UPPER_HEADWORD").AsView())].push_back(
+        {every.FieldByName("EUPH_UID").AsInteger(), text::TrimTrailingBlanks(every.FieldByName("EUPHEMIZM").AsView())});
+  }
+  return terms;
+}
 
 std::map<std::int32_t, PresentTerm> PresentTerms(store::Database& database, const std::vector<std::int32_t>& keys) {
   std::map<std::int32_t, PresentTerm> present;

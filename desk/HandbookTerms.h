@@ -29,6 +29,14 @@ std::optional<PresentTerm> PresentTermOf(store::Database& database, std::int32_t
 // The keys of the terms whose headword is `headword`, letter case and blanks at either end aside.
 std::vector<std::int32_t> KeysOfHeadword(store::Database& database, std::string_view headword);
 
+// Every term under its headword upper-cased as the look-up above compares it (trailing blanks
+// removed), with the handbook's own spelling: many headwords looked up in one reading.
+struct NamedTerm {
+  std::int32_t key = 0;
+  std::string headword;  // Windows-1251, trailing blanks removed
+};
+std::map<std::string, std::vector<NamedTerm>> TermsByHeadword(store::Database& database);
+
 // Only the headwords of a map of present terms.
 std::map<std::int32_t, std::string> HeadwordsOf(const std::map<std::int32_t, PresentTerm>& terms);
 

@@ -1,5 +1,8 @@
 #include "desk/ReaderData.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <fstream>
 #include <system_error>
@@ -53,6 +56,27 @@ void CheckIntact(SqliteFile& sqlite) {
   SqliteStatement(sqlite, "select key, headword from favourites limit 1").Run();
 }
 
+// Whether this process may write `path` (its effective user counts, as for opening it).
+bool MayWrite(const std::filesystem::path& path) { return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0; }
+
+// The file as an SQLite URI that reads it without writing anything beside it (no journal, no
+// lock files), for a folder that cannot take them.
+std::string ReadOnlyUri(const std::filesystem::path& file) {
+  std::string uri = "file:";
+  for (const unsigned char c : file.string()) {
+    const bool plain = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    if (plain || std::string_view("/-._~").find(static_cast<char>(c)) != std::string_view::npos) {
+      uri += static_cast<char>(c);
+    } else {
+      constexpr char kHex[] = "0123456789ABCDEF";
+      uri += {'%', kHex[c >> 4], kHex[c & 15]};
+    }
+  }
+  return uri + "?mode=ro&immutable=1";
+}
+
+std::string Shown(const std::filesystem::path& path) { return text::Utf8ToCp1251(path.string()); }
+
 }  // namespace
 
 ReaderData::ReaderData(std::filesystem::path file) : file_(std::move(file)) { Open(); }
@@ -70,7 +94,10 @@ void ReaderData::Open() {
   } catch (const SqliteError&) {
     sqlite_.reset();
   }
-  if (std::filesystem::exists(file_, ignored)) {
+  // Not damaged, only not ours to write: read, shown, and left as it is.
+  const bool exists = std::filesystem::exists(file_, ignored);
+  if (exists && !(MayWrite(file_) && MayWrite(file_.parent_path())) && OpenReadOnlyCopy()) return;
+  if (exists) {
     const std::filesystem::path aside = FreeAsideName(file_);
     std::error_code renamed;
     std::filesystem::rename(file_, aside, renamed);
@@ -92,7 +119,35 @@ void ReaderData::Open() {
     // Nowhere to keep it: the run still has a history and favourites, in memory.
     sqlite_ = std::make_unique<SqliteFile>(":memory:");
     sqlite_->Execute(kSchema);
+    kept_ = false;
   }
+}
+
+bool ReaderData::OpenReadOnlyCopy() {
+  try {
+    auto memory = std::make_unique<SqliteFile>(":memory:");
+    memory->Execute(kSchema);
+    SqliteStatement(*memory, "attach database ? as stored").Bind(1, ReadOnlyUri(file_)).Run();
+    memory->Execute(
+        "insert into history (key, headword, shown_at) select key, headword, shown_at from stored.history order by "
+        "rowid; insert into favourites (key, headword) select key, headword from stored.favourites; detach stored");
+    sqlite_ = std::move(memory);
+    kept_ = false;
+    return true;
+  } catch (const SqliteError&) {
+    return false;
+  }
+}
+
+std::string ReaderData::Notice() const {
+  if (!setAside_.empty())
+    return text::Utf8ToCp1251("Файл истории и избранного был повреждён. Его копия сохранена как ") + Shown(setAside_) +
+           text::Utf8ToCp1251("; начат новый файл.");
+  if (!kept_)
+    return text::Utf8ToCp1251("Файл истории и избранного ") + Shown(file_) +
+           text::Utf8ToCp1251(" недоступен для записи: то, что вы измените в истории и избранном, не сохранится "
+                              "после выхода из программы.");
+  return {};
 }
 
 bool ReaderData::Write(const std::function<void()>& work) {
@@ -168,6 +223,18 @@ void ReaderData::SetFavourite(std::int32_t key, std::string_view headword, bool 
     return;
   }
   Changed();
+}
+
+bool ReaderData::AddFavourites(const std::vector<Favourite>& favourites) {
+  if (favourites.empty()) return true;
+  const bool written = Write([&] {
+    SqliteStatement insert(*sqlite_, "insert or replace into favourites (key, headword) values (?, ?)");
+    for (const Favourite& favourite : favourites) {
+      insert.Bind(1, std::int64_t{favourite.key}).Bind(2, text::Cp1251ToUtf8(favourite.headword)).Run();
+    }
+  });
+  if (written) Changed();
+  return written;
 }
 
 std::vector<Favourite> ReaderData::Favourites() const {

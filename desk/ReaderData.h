@@ -3,8 +3,10 @@
 // and the favourites, kept by term key. Texts are Windows-1251 here; the file keeps UTF-8.
 //
 // The file belongs to the reader: a missing one starts empty, a damaged one is set aside under
-// a new name (never overwritten) and a new one is started. Nothing here shows a message or
-// throws: a write that fails costs that entry only.
+// a new name (never overwritten) and a new one is started, one that cannot be written (a folder
+// or file read only) is read into memory and shown, the run's changes kept until its end only.
+// Nothing here shows a message or throws: a write that fails costs that entry only; Notice says
+// what the reader should be told once.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -43,6 +45,11 @@ class ReaderData {
   const std::filesystem::path& File() const { return file_; }
   // Where a damaged file was put aside at opening; empty when nothing was.
   const std::filesystem::path& SetAside() const { return setAside_; }
+  // Whether this run's changes reach the file.
+  bool Kept() const { return kept_; }
+  // What the reader is to be told once about the file (Windows-1251): where a damaged one went,
+  // or that changes will not be kept; empty when nothing.
+  std::string Notice() const;
 
   // An article shown in a card: it becomes the newest entry (an earlier entry of it goes).
   void RecordShown(std::int32_t key, std::string_view headword, text::DateTime at);
@@ -51,6 +58,8 @@ class ReaderData {
 
   bool IsFavourite(std::int32_t key) const;
   void SetFavourite(std::int32_t key, std::string_view headword, bool on);
+  // Marks them all in one write; false, none marked, when it failed.
+  bool AddFavourites(const std::vector<Favourite>& favourites);
   // Sorted by headword, letter case aside.
   std::vector<Favourite> Favourites() const;
 
@@ -63,12 +72,14 @@ class ReaderData {
 
  private:
   void Open();
+  bool OpenReadOnlyCopy();
   // Runs `work` as one transaction; false when it failed and was undone.
   bool Write(const std::function<void()>& work);
   void Changed();
 
   std::filesystem::path file_;
   std::filesystem::path setAside_;
+  bool kept_ = true;
   std::unique_ptr<SqliteFile> sqlite_;
   std::map<int, std::function<void()>> listeners_;
   int nextSubscription_ = 1;

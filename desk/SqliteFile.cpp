@@ -5,7 +5,7 @@
 namespace desk {
 
 SqliteFile::SqliteFile(const std::filesystem::path& path) {
-  const int opened = sqlite3_open_v2(path.c_str(), &handle_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  const int opened = sqlite3_open_v2(path.c_str(), &handle_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
   if (opened != SQLITE_OK) {
     const std::string message = handle_ ? sqlite3_errmsg(handle_) : sqlite3_errstr(opened);
     sqlite3_close(handle_);
@@ -63,6 +63,8 @@ bool SqliteStatement::Step() {
 void SqliteStatement::Run() {
   while (Step()) {
   }
+  // Ready to run again with new values; the bound ones stay.
+  sqlite3_reset(statement_);
 }
 
 std::int64_t SqliteStatement::Integer(int column) const { return sqlite3_column_int64(statement_, column); }

@@ -33,7 +33,7 @@ class SqliteStatement {
   SqliteStatement& Bind(int index, std::string_view utf8);
   // True while there is a row to read.
   bool Step();
-  // Runs a statement without rows to its end.
+  // Runs a statement without rows to its end; it can then be bound and run again.
   void Run();
   std::int64_t Integer(int column) const;
   double Real(int column) const;
@@ -46,7 +46,8 @@ class SqliteStatement {
 
 class SqliteFile {
  public:
-  // Opens the file, creating it when it is missing.
+  // Opens the file, creating it when it is missing; a name beginning with "file:" is an SQLite URI
+  // (an attached database's name too).
   explicit SqliteFile(const std::filesystem::path& path);
   ~SqliteFile();
   SqliteFile(const SqliteFile&) = delete;

@@ -61,12 +61,16 @@ ContentDecoder::Result ContentDecoder::Feed(std::string_view piece, std::string&
     stream.avail_in = static_cast<uInt>(slice);
     int result = Z_OK;
     do {
+      // One byte past the bound at most, to tell a body of the bound from a longer one: `out`
+      // never needs more room than that, so it never grows past it by doubling.
       const std::size_t filled = out.size();
-      out.resize(filled + kPiece);
+      const std::size_t left = maxOut - std::min(maxOut, filled);
+      const std::size_t room = left >= kPiece ? kPiece : left + 1;
+      out.resize(filled + room);
       stream.next_out = reinterpret_cast<Bytef*>(out.data() + filled);
-      stream.avail_out = static_cast<uInt>(kPiece);
+      stream.avail_out = static_cast<uInt>(room);
       result = inflate(&stream, Z_NO_FLUSH);
-      out.resize(filled + kPiece - stream.avail_out);
+      out.resize(filled + room - stream.avail_out);
       if (out.size() > maxOut) {
         out.resize(maxOut);
         return Result::TooLong;

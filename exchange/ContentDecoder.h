@@ -26,7 +26,7 @@ class ContentDecoder {
   ContentDecoder& operator=(const ContentDecoder&) = delete;
 
   // Appends what `piece` decodes to onto `out`, which never grows beyond `maxOut`: TooLong as soon
-  // as it would. Damaged for data that is not what the coding says; nothing is taken after that.
+  // as it would. Asks `out` for at most maxOut + 1 bytes of room. Damaged for data that is not what the coding says; nothing is taken after that.
   Result Feed(std::string_view piece, std::string& out, std::size_t maxOut);
   // At the end of the body: Damaged when the coded stream was cut short.
   Result Finish();

@@ -251,6 +251,9 @@ void HttpClient::Impl::TakeBody(std::string_view piece) {
       return;
     }
     decoder = std::make_unique<ContentDecoder>(contentEncoding);
+    // Room for the bound at once (untouched pages cost nothing): growing by doubling would ask
+    // for twice the bound, and copy the body, just before reaching it.
+    body.reserve(std::min(maxBody, kMaxUpdateDocumentBytes) + 1);
   }
   switch (decoder->Feed(piece, body, maxBody)) {
     case ContentDecoder::Result::TooLong: stopped = Stop::TooLong; return;

@@ -17,11 +17,15 @@ std::string Joined(std::string_view url, std::string_view what) {
 
 }  // namespace
 
+// Whole units, cut down: every message says the transfer took longer than this.
 std::string DurationText(std::chrono::milliseconds time) {
   const long long ms = time.count();
-  if (ms != 0 && ms % 60000 == 0) return std::to_string(ms / 60000) + text::Utf8ToCp1251(" мин");
-  if (ms != 0 && ms % 1000 == 0) return std::to_string(ms / 1000) + text::Utf8ToCp1251(" с");
-  return std::to_string(ms) + text::Utf8ToCp1251(" мс");
+  if (ms < 1000) return std::to_string(ms) + text::Utf8ToCp1251(" мс");
+  const long long seconds = ms / 1000;
+  if (seconds < 60) return std::to_string(seconds) + text::Utf8ToCp1251(" с");
+  std::string shown = std::to_string(seconds / 60) + text::Utf8ToCp1251(" мин");
+  if (seconds % 60 != 0) shown += " " + std::to_string(seconds % 60) + text::Utf8ToCp1251(" с");
+  return shown;
 }
 
 std::string TransferFailedText(int curlCode, std::string_view url, std::string_view libraryText) {

@@ -15,21 +15,31 @@ UrlHandle NewUrl() { return UrlHandle(Curl().url(), Curl().url_cleanup); }
 struct UrlParts {
   std::string scheme;
   std::string host;
+  std::string port;  // the scheme's default when the address names none
+  bool defaultPort = false;
 };
 
-// Scheme and host in lower case; empty parts when the address cannot be read.
+// Scheme, host and port in lower case; empty parts when the address cannot be read.
 UrlParts Parts(std::string_view url) {
   UrlParts parts;
   const UrlHandle handle = NewUrl();
   if (!handle || Curl().url_set(handle.get(), CURLUPART_URL, std::string(url).c_str(), 0) != CURLUE_OK) return parts;
-  for (auto [part, into] : {std::pair{CURLUPART_SCHEME, &parts.scheme}, std::pair{CURLUPART_HOST, &parts.host}}) {
+  for (auto [part, into] : {std::pair{CURLUPART_SCHEME, &parts.scheme}, std::pair{CURLUPART_HOST, &parts.host},
+                            std::pair{CURLUPART_PORT, &parts.port}}) {
     char* value = nullptr;
-    if (Curl().url_get(handle.get(), part, &value, 0) == CURLUE_OK && value) {
+    if (Curl().url_get(handle.get(), part, &value, part == CURLUPART_PORT ? CURLU_DEFAULT_PORT : 0) == CURLUE_OK &&
+        value) {
       *into = text::AnsiLowerCase(value);
     }
     Curl().free(value);
   }
+  parts.defaultPort = (parts.scheme == "http" && parts.port == "80") || (parts.scheme == "https" && parts.port == "443");
   return parts;
+}
+
+// The same server's port; going from http to https may take the default port from 80 to 443.
+bool SamePort(const UrlParts& source, const UrlParts& target) {
+  return target.port == source.port || (source.defaultPort && target.defaultPort);
 }
 
 }  // namespace
@@ -55,9 +65,9 @@ RedirectVerdict JudgeRedirect(std::string_view from, std::string_view to, long s
   const UrlParts source = Parts(from);
   const UrlParts target = Parts(to);
   if (target.host.empty() || target.host != source.host) return RedirectVerdict::OtherHost;
-  if (target.scheme == "https") return RedirectVerdict::Follow;
-  if (target.scheme != "http") return RedirectVerdict::OtherHost;
-  return source.scheme == "http" ? RedirectVerdict::Follow : RedirectVerdict::BackToHttp;
+  if (target.scheme != "http" && target.scheme != "https") return RedirectVerdict::OtherHost;
+  if (target.scheme == "http" && source.scheme != "http") return RedirectVerdict::BackToHttp;
+  return SamePort(source, target) ? RedirectVerdict::Follow : RedirectVerdict::OtherHost;
 }
 
 }  // namespace exchange

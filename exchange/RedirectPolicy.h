@@ -1,5 +1,5 @@
 #pragma once
-// Which redirects the client follows: at most three in a row, to the same host, from http to https
+// Which redirects the client follows: at most three in a row, to the same host and port, from http to https
 // but never back, and an upload only where the same body goes again (307, 308); 301, 302 and 303
 // would turn it into a GET without the changes. Addresses are read by libcurl's parser (CurlLibrary),
 // so both functions throw HttpError where libcurl cannot be loaded.

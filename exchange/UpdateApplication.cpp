@@ -10,9 +10,11 @@
 #include "store/DatabaseError.h"
 #include "store/LocalKeyRange.h"
 #include "store/Query.h"
+#include "store/Records.h"
 #include "store/SqlExecutor.h"
 #include "text/Cp1251.h"
 #include "text/Format.h"
+#include "text/KorStrUtils.h"
 
 namespace exchange {
 namespace {
@@ -55,10 +57,44 @@ std::optional<std::string> StoredCategoryName(store::Query& lookups, const Produ
   return lookups.FieldByName("SECTION_NAME").AsString();
 }
 
-bool IsStoredTerm(store::Query& lookups, const ProducerTerm& term) {
+struct StoredTerm {
+  std::string headword;
+  bool readersOwn = false;  // marked "*": made on this machine, never sent
+};
+
+std::optional<StoredTerm> FindStoredTerm(store::Query& lookups, const ProducerTerm& term) {
   lookups.SetSQL(std::string(bound_statements::SelectTermByKey));
   lookups.Open({term.uid});
-  return lookups.RecordCount() > 0;
+  if (lookups.RecordCount() == 0) return std::nullopt;
+  return StoredTerm{text::TrimTrailingBlanks(lookups.FieldByName("EUPHEMIZM").AsView()),
+                    store::ChangeMarkFromText(lookups.FieldByName("CHANGED").AsView()) ==
+                        store::ChangeMark::CreatedLocally};
+}
+
+// A handbook made before the readers' range holds a reader's own article under a low key, which a
+// producer's term may now use: the reader's article moves to a key of the range before the
+// producer's row is written, so it is neither overwritten nor merged. Nothing at the producer
+// refers to its old key (it was never sent). The line tells the reader; nullopt when the move
+// failed, and then the producer's term must not be written.
+std::optional<std::string> MoveReadersArticle(store::Database& database, const ProducerTerm& term,
+                                              const StoredTerm& stored) {
+  try {
+    const std::int32_t freeKey = store::TakeFreeLocalKey(database);
+    store::SqlExecutor move(database);
+    move.SetSQL(std::string(bound_statements::MoveTermKey));
+    move.ExecQuery({std::to_string(freeKey), term.uid});
+    return text::Format(text::Utf8ToCp1251("Ваша статья «%s» сохранена под ключом %d: её прежний ключ %s "
+                                           "занят статьёй обновления «%s»."),
+                        {stored.headword, freeKey, term.uid, term.title});
+  } catch (const store::DatabaseError&) {
+    return std::nullopt;
+  }
+}
+
+std::string UnmovedTermLine(const ProducerTerm& term, const StoredTerm& stored) {
+  return text::Format(text::Utf8ToCp1251("Пропущена запись %s «%s»: под этим ключом ваша статья «%s», "
+                                         "и её не удалось перенести."),
+                      {term.uid, term.title, stored.headword});
 }
 
 // The producer numbers its terms below the readers' own range; a key there names a reader's
@@ -70,6 +106,22 @@ bool InReadersRange(const ProducerTerm& term) {
 std::string SkippedTermLine(const ProducerTerm& term) {
   return text::Format(text::Utf8ToCp1251("Пропущена запись %s «%s»: этот ключ принадлежит статье читателя."),
                       {term.uid, term.title});
+}
+
+void ApplyTerm(const UpdateTarget& target, const ProducerTerm& term, UpdateChanges& changes,
+               UpdateApplication& result) {
+  std::optional<StoredTerm> stored = FindStoredTerm(target.lookups, term);
+  if (stored && stored->readersOwn) {
+    std::optional<std::string> moved = MoveReadersArticle(target.database, term, *stored);
+    if (!moved) {
+      result.notApplied.push_back(UnmovedTermLine(term, *stored));
+      return;
+    }
+    result.notApplied.push_back(std::move(*moved));
+    stored.reset();
+  }
+  result.reportTitles.push_back(term.title);
+  changes.Run(TermChange(term, stored.has_value()));
 }
 
 void CommitIfActive(store::Database& database) {
@@ -94,8 +146,7 @@ void Apply(const UpdateTarget& target, const UpdateDocument& document, UpdateApp
     if (InReadersRange(term)) {
       result.notApplied.push_back(SkippedTermLine(term));
     } else {
-      result.reportTitles.push_back(term.title);
-      changes.Run(TermChange(term, IsStoredTerm(target.lookups, term)));
+      ApplyTerm(target, term, changes, result);
     }
     if (progress) progress(++done, all);
   }

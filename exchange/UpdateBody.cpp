@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <utility>
 
 #include "exchange/GzipInflater.h"
 #include "exchange/UpdateDownloadError.h"
@@ -30,7 +32,17 @@ void RequireWithinBound(std::size_t size, std::size_t maxDocumentBytes) {
   }
 }
 
+bool BeginsAsGzip(std::string_view body) {
+  return body.size() >= 2 && static_cast<unsigned char>(body[0]) == 0x1f && static_cast<unsigned char>(body[1]) == 0x8b;
+}
+
 }  // namespace
+
+std::string UnpackUpdateBody(std::string&& body, std::size_t maxDocumentBytes) {
+  if (BeginsAsGzip(body)) return UnpackUpdateBody(std::string_view(body), maxDocumentBytes);
+  RequireWithinBound(body.size(), maxDocumentBytes);
+  return std::move(body);
+}
 
 std::string UnpackUpdateBody(std::string_view body, std::size_t maxDocumentBytes) {
   GzipInflater inflater;
@@ -47,7 +59,11 @@ std::string UnpackUpdateBody(std::string_view body, std::size_t maxDocumentBytes
       stream.avail_in = static_cast<uInt>(slice);
       input.remove_prefix(slice);
     }
-    if (document.size() == filled) document.resize(std::max(filled + kPiece, 2 * document.size()));
+    // Never more room than one byte past the bound, which tells a document too large.
+    if (document.size() == filled) {
+      const std::size_t most = maxDocumentBytes == SIZE_MAX ? SIZE_MAX : maxDocumentBytes + 1;
+      document.resize(std::min(std::max(filled + kPiece, 2 * document.size()), most));
+    }
     const std::size_t room = std::min(document.size() - filled, kPiece);
     stream.next_out = reinterpret_cast<Bytef*>(document.data() + filled);
     stream.avail_out = static_cast<uInt>(room);

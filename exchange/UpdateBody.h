@@ -20,5 +20,7 @@ inline constexpr std::size_t kMaxUpdateDocumentBytes = std::size_t{256} * 1024 *
 // the compressed data ends before the stream does, or when the document would grow beyond
 // `maxDocumentBytes`.
 std::string UnpackUpdateBody(std::string_view body, std::size_t maxDocumentBytes = kMaxUpdateDocumentBytes);
+// The same, a body that is not gzip at all (no gzip magic) becoming the document without a copy.
+std::string UnpackUpdateBody(std::string&& body, std::size_t maxDocumentBytes = kMaxUpdateDocumentBytes);
 
 }  // namespace exchange

@@ -1,6 +1,7 @@
 #include "exchange/UpdateCheck.h"
 
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/Clock.h"
@@ -32,11 +33,32 @@ text::DateTime FirstRunLastUpdate() { return text::EncodeDateTime({.year = 2008,
 
 bool UpdateIsDue(text::DateTime lastUpdate, text::DateTime now) { return now - lastUpdate >= kUpdateIntervalDays; }
 
-UpdateCheckDecision DecideUpdateCheck(platform::SettingsStore& settings) {
-  if (HasLastUpdate(settings)) {
-    const text::DateTime lastUpdate = ReadLastUpdate(settings);
-    return {lastUpdate, UpdateIsDue(lastUpdate, platform::Now())};
+namespace {
+
+// A date a request can name (years 1 to 9999). Anything else (edited by hand, a damaged file) would
+// fail every check. A date ahead of the clock is kept: the check waits for it.
+std::optional<text::DateTime> SensibleLastUpdate(const platform::SettingsStore& settings) {
+  if (!HasLastUpdate(settings)) return std::nullopt;
+  text::DateTime value = 0;
+  try {
+    value = ReadLastUpdate(settings);
+  } catch (const platform::SettingsError&) {
+    return std::nullopt;
   }
+  try {
+    UpdateRequestDate(value);
+  } catch (const std::out_of_range&) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+}  // namespace
+
+UpdateCheckDecision DecideUpdateCheck(platform::SettingsStore& settings) {
+  if (const std::optional<text::DateTime> lastUpdate = SensibleLastUpdate(settings))
+    return {*lastUpdate, UpdateIsDue(*lastUpdate, platform::Now())};
+  // None, or none that makes sense: the first run's date replaces it, so this happens once.
   // A failure to create the section shows up as the failure of the write that follows.
   try {
     settings.CreateSection(platform::kHandbookSection);

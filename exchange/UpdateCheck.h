@@ -38,9 +38,9 @@ struct UpdateCheckDecision {
   bool askProducer = false;
 };
 
-// One check against the stored date and platform::Now(). Without a stored date: stores
-// FirstRunLastUpdate() and asks without testing the interval. Errors of the settings (a stored
-// value that is no date, settings that cannot be written) reach the caller as
+// One check against the stored date and platform::Now(). Without a stored date, or with one that
+// is no date or none of the years 1 to 9999: stores FirstRunLastUpdate() and asks
+// without testing the interval. Settings that cannot be written reach the caller as
 // platform::SettingsError.
 UpdateCheckDecision DecideUpdateCheck(platform::SettingsStore& settings);
 

@@ -17,9 +17,13 @@ namespace exchange {
 // of ending the literal. The filled texts stay what a rejected statement is shown as.
 namespace bound_statements {
 // The look-ups take the key as a parameter, so one prepared statement serves a whole document. Of
-// a term only whether it is stored counts: its texts (an article blob) are not fetched.
+// a term only whether it is stored, and whether it is a reader's own, counts: its texts (an article
+// blob) are not fetched.
 inline constexpr std::string_view SelectSectionByKey = "select * from SECTIONS where SECTION_UID = ?";
-inline constexpr std::string_view SelectTermByKey = "select EUPH_UID from EUPHEMIZMS where EUPH_UID = ?";
+inline constexpr std::string_view SelectTermByKey =
+    "select EUPH_UID, EUPHEMIZM, CHANGED from EUPHEMIZMS where EUPH_UID = ?";
+// A reader's own article moved off a key the update brings a term under.
+inline constexpr std::string_view MoveTermKey = "update EUPHEMIZMS set EUPH_UID = ? where EUPH_UID = ?";
 inline constexpr std::string_view InsertSection = "insert into SECTIONS (SECTION_NAME, SECTION_UID) values (?, ?)";
 inline constexpr std::string_view UpdateSectionName = "update SECTIONS set SECTION_NAME = ? where SECTION_UID = ?";
 inline constexpr std::string_view InsertProducerTerm =

@@ -8,7 +8,7 @@ packages=(
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-server firebird3.0-utils
   libcurl4-openssl-dev zlib1g-dev libsqlite3-dev
   libmicrohttpd-dev nginx-light libxapian-dev libsodium-dev
-  libgtest-dev libgmock-dev libcpp-httplib-dev openssl poppler-utils
+  libgtest-dev libgmock-dev libcpp-httplib-dev openssl poppler-utils tidy
   libbenchmark-dev libssl-dev wrk
   clang libclang-rt-14-dev clang-format
   python3 python3-pyatspi at-spi2-core dbus

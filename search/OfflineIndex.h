@@ -2,6 +2,7 @@
 // The index for a process that does not show the handbook (the command line). When the handbook
 // can be attached, the index is first brought in step with it (built if need be); when a running
 // copy of the program holds the handbook, the index that copy keeps in step is read as it is.
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -23,8 +24,21 @@ class OfflineIndex {
   struct Unavailable : std::runtime_error {
     using std::runtime_error::runtime_error;
   };
+  // The cache folder cannot hold an index (a file in its place, a read-only or special folder);
+  // the handbook itself was free and can be read without one.
+  struct NoIndex : Unavailable {
+    using Unavailable::Unavailable;
+  };
 
-  // Throws Unavailable.
+  // How long a command waits, while another process holds the handbook and builds the index, for
+  // that build to end; longer than the first build of the demo handbook by far.
+  static constexpr std::chrono::seconds kMostWait{60};
+  // A holder that builds nothing (the index is missing or unfinished, and no process writes it) is
+  // not waited for longer than this.
+  static constexpr std::chrono::seconds kNobodyBuildingWait{3};
+
+  // Throws Unavailable or NoIndex. While another process holds the handbook and the index is not
+  // in step, waits (bounded, see above) for the build to end.
   OfflineIndex(const std::filesystem::path& handbookFile, const std::filesystem::path& indexFolder,
                std::unique_ptr<text::TTransliterator> transliterator);
   ~OfflineIndex();

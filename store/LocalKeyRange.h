@@ -24,4 +24,10 @@ void KeepLocalKeysApart(Database& database);
 // in the local range, and commits; never moves it down.
 void MoveLocalKeysPastLoadedOnes(Database& database);
 
+// A key of the readers' range that no term holds, for a reader's article that must leave a low key.
+// Taken from the generator, which is raised into the range first when it lies below; a generator's
+// step is outside any transaction, so the key is never handed out twice. Without the generator:
+// the key after the highest one, at least kLocalKeyBottom.
+std::int32_t TakeFreeLocalKey(Database& database);
+
 }  // namespace store

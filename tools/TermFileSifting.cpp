@@ -12,6 +12,7 @@
 #include "text/AnsiCase.h"
 #include "text/Cp1251.h"
 #include "text/Format.h"
+#include "text/LineEncoding.h"
 
 namespace tools {
 namespace {
@@ -53,9 +54,7 @@ std::string HeadwordLookup(std::string_view headword) {
 // Each line on its own: a file pasted together from several sources mixes the two, and one stray
 // byte must not turn the other lines into headwords nobody has. A line of the code page has no
 // well-formed multi-byte UTF-8 sequence.
-std::string InCodePage(std::string_view line) {
-  return text::IsMultibyteUtf8(line) ? text::Utf8ToCp1251(line) : std::string(line);
-}
+std::string InCodePage(std::string_view line) { return text::LineToCp1251(line); }
 
 }  // namespace
 

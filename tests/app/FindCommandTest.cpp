@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,9 @@ TEST(FindCommandLine, ReadsTextAndLimitAndRefusesAnythingElse) {
       {{"--find", "a", "--show", "b"}, Action::Mistake, "", 0},
       {{"--find", "a", "--editor-tools"}, Action::Mistake, "", 0},
       {{"--limit", "3"}, Action::Mistake, "", 0},
+      {{"--find", ""}, Action::Mistake, "", 0},
+      {{"--find", " \t "}, Action::Mistake, "", 0},
+      {{"--show", ""}, Action::Mistake, "", 0},
   };
   for (const Case& c : cases) {
     const app::CommandLine line = app::ParseCommandLine(c.arguments);
@@ -72,11 +76,12 @@ class FindCommand : public ::testing::Test {
 
   // The copied program with no display, its own cache and data folders.
   CommandRun Korvand(const std::string& arguments) const {
-    return testing_support::RunShellCommand(
-        "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_CACHE_HOME='" + (dir_.path() / "cache").string() +
-            "' XDG_DATA_HOME='" + (dir_.path() / "data").string() + "' '" + (program_ / "Korvand").string() + "' " +
-            arguments,
-        (dir_.path() / "err").string());
+    return testing_support::RunShellCommand(Line(arguments, (dir_.path() / "cache").string()), (dir_.path() / "err").string());
+  }
+  // The shell line of one run with the cache in `cache`.
+  std::string Line(const std::string& arguments, const std::string& cache) const {
+    return "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_CACHE_HOME='" + cache + "' XDG_DATA_HOME='" +
+           (dir_.path() / "data").string() + "' '" + (program_ / "Korvand").string() + "' " + arguments;
   }
 
   std::filesystem::path Handbook() const { return program_ / "DB" / "HANDBOOK.GDB"; }
@@ -163,6 +168,53 @@ TEST_F(FindCommand, AnUnfinishedIndexIsReadWithAWarningOrFinishedFirst) {
   EXPECT_EQ(whole.exitCode, 0) << whole.err;
   EXPECT_EQ(whole.err, "");
   EXPECT_EQ(whole.out, "Отек\tОбщие термины\n");
+}
+
+// A cache that cannot hold an index: --find reads the headwords of the handbook itself and says
+// so, --show needs no index at all; neither aborts.
+TEST_F(FindCommand, WithoutAUsableCacheFindSearchesTheHandbookAndShowWorks) {
+  const std::filesystem::path file = dir_.path() / "a-file";
+  std::ofstream(file) << "not a folder";
+  for (const std::string& cache : {file.string(), std::string("/proc"), (file / "below").string()}) {
+    SCOPED_TRACE(cache);
+    const CommandRun find = testing_support::RunShellCommand(Line("--find отёк", cache), (dir_.path() / "err").string());
+    EXPECT_EQ(find.exitCode, 0) << find.err;
+    EXPECT_NE(find.out.find("Отек\tОбщие термины\n"), std::string::npos) << find.out;
+    EXPECT_NE(find.err.find("Указатель для поиска нельзя создать"), std::string::npos) << find.err;
+    const CommandRun show = testing_support::RunShellCommand(Line("--show ОТЁК", cache), (dir_.path() / "err").string());
+    EXPECT_EQ(show.exitCode, 0) << show.err;
+    EXPECT_EQ(show.out.rfind("Отек\n", 0), 0u) << show.out;
+    EXPECT_NE(show.out.find("Категория: Общие термины\n"), std::string::npos) << show.out;
+  }
+}
+
+// Two commands at once on a fresh cache: one builds the index, the other waits for that build,
+// and both answer the same, without a warning.
+TEST_F(FindCommand, TwoFindsAtOnceOnAFreshCacheAnswerTheSame) {
+  const std::string cache = (dir_.path() / "cache").string();
+  const std::string out = (dir_.path() / "out").string();
+  const CommandRun both = testing_support::RunShellCommand(
+      "(" + Line("--find отёк", cache) + " >" + out + "1 2>&1; echo $? >>" + out + "1) & (" + Line("--find отёк", cache) +
+          " >" + out + "2 2>&1; echo $? >>" + out + "2) & wait; cat " + out + "1; echo ==; cat " + out + "2",
+      (dir_.path() / "err").string());
+  const std::size_t split = both.out.find("==\n");
+  ASSERT_NE(split, std::string::npos) << both.out;
+  const std::string first = both.out.substr(0, split);
+  EXPECT_EQ(first, both.out.substr(split + 3));
+  EXPECT_NE(first.find("Отек\tОбщие термины\n"), std::string::npos) << first;
+  EXPECT_TRUE(first.ends_with("\n0\n")) << first;
+}
+
+// Nothing to look for is a usage mistake; a long argument is quoted cut short.
+TEST_F(FindCommand, AnEmptyQueryIsAMistakeAndALongOneIsQuotedShort) {
+  for (const char* empty : {"--find ''", "--find '   '", "--show ''"}) {
+    const CommandRun run = Korvand(empty);
+    EXPECT_EQ(run.exitCode, 2) << empty;
+    EXPECT_EQ(run.out, "") << empty;
+  }
+  const CommandRun show = Korvand("--show " + std::string(10000, 'q'));
+  EXPECT_EQ(show.exitCode, 1);
+  EXPECT_EQ(show.err, "Статья «" + std::string(100, 'q') + "…» не найдена.\n");
 }
 
 }  // namespace

@@ -186,10 +186,11 @@ TEST_F(ProducerExchangeFlowTest, SentChangesLeaveTheHandbookAndTheGridOnce) {
   EXPECT_EQ(GridHeadwords(), (std::vector<std::string>{ansi("Анемия"), ansi("Бронхит")}));
 }
 
-// A producer behind a common web server, which compresses every answer and moves the exchange's
-// scripts to https: the offer shows the count, the update (in a compressed transport around its
-// own gzip) is applied, and the upload's "OK" settles the changes instead of failing them.
-TEST_F(ProducerExchangeFlowTest, AServerThatRedirectsToHttpsAndCompressesItsAnswersIsUnderstood) {
+// A producer on https behind a common web server, which compresses every answer and moves the
+// exchange's scripts within its own origin: the offer shows the count, the update (in a compressed
+// transport around its own gzip) is applied, and the upload's "OK" settles the changes instead of
+// failing them. (Going from http to https is followed only where the port stays: see the policy.)
+TEST_F(ProducerExchangeFlowTest, AnHttpsServerThatRedirectsWithinItselfAndCompressesItsAnswersIsUnderstood) {
   struct TrustTheTestAuthority {
     QByteArray saved = qgetenv("KORVAND_CA_FILE");
     TrustTheTestAuthority() {
@@ -202,15 +203,22 @@ TEST_F(ProducerExchangeFlowTest, AServerThatRedirectsToHttpsAndCompressesItsAnsw
         qputenv("KORVAND_CA_FILE", saved);
     }
   } trust;
+  const std::string moved = "/moved";
+  testsupport::LoopbackServer* self = nullptr;
   testsupport::LoopbackServer secure(
-      [this](const httplib::Request& request, httplib::Response& response) {
-        testsupport::AnswerCompressed(response, Answer(request));  // the update: gzip around its gzip
+      [&](const httplib::Request& request, httplib::Response& response) {
+        if (!request.path.starts_with(moved)) {
+          testsupport::AnswerRedirect(response, request.method == "POST" ? 307 : 301, self->Url(moved + request.target));
+          return;
+        }
+        httplib::Request asked = request;
+        asked.target.erase(0, moved.size());
+        asked.path.erase(0, moved.size());
+        testsupport::AnswerCompressed(response, Answer(asked));  // the update: gzip around its gzip
       },
       testsupport::TestAuthority::Shared().Server());
-  fault_ = [&](const httplib::Request& request, httplib::Response& response) {
-    testsupport::AnswerRedirect(response, request.method == "POST" ? 307 : 301, secure.Url(request.target));
-    return true;
-  };
+  self = &secure;
+  qputenv("KORVAND_PRODUCER_URL", QByteArray::fromStdString(secure.Url("")));
   app::MainWindow& form = Start({SectionLine(0, "Общие термины"), testing_support::TermLine(2, "Бронхит", "", "x", 0, "+"),
                              testing_support::TermLine(3, "Вирус", "", "y", 0, "*")});
   form.UpdateCheckHook = nullptr;
@@ -236,10 +244,12 @@ TEST_F(ProducerExchangeFlowTest, AServerThatRedirectsToHttpsAndCompressesItsAnsw
   EXPECT_EQ(Committed("select EUPH_UID || CHANGED from EUPHEMIZMS order by EUPH_UID"),
             (std::vector<std::string>{"2", ""}));
   const auto requests = secure.Requests();
-  ASSERT_EQ(requests.size(), 3u);
-  EXPECT_EQ(requests[2].method, "POST");
-  EXPECT_EQ(requests[2].body, server_.Requests()[2].body) << "the same body sent again after the 307";
-  EXPECT_EQ(requests[2].Header("Accept-Encoding"), "compress; q=.5, gzip");
+  ASSERT_EQ(requests.size(), 6u);
+  EXPECT_EQ(requests[5].method, "POST");
+  EXPECT_EQ(requests[5].target, moved + "/includes/dictadd.php");
+  EXPECT_EQ(requests[5].body, requests[4].body) << "the same body sent again after the 307";
+  EXPECT_EQ(requests[5].Header("Accept-Encoding"), "compress; q=.5, gzip");
+  EXPECT_TRUE(server_.Requests().empty());
 }
 
 // One edited term with key 7, the title "A" and nothing else: 10 lines, 181 bytes.

@@ -82,8 +82,18 @@ TEST_F(ReaderDeskTest, TheBarsComeAfterTheOthersCollapsedAndListTheArticlesShown
   EXPECT_EQ(CardKey(), 7);
   EXPECT_EQ(Listed(*Bars().HistoryList()).front(), ansi("Эндокардит"));
 
+  // "Очистить историю" asks first; "Нет" keeps every entry.
+  boxes_.Clear();
+  boxes_.WillAnswer(platform::MessageAnswer::No);
   Bars().HistoryBar()->Item(0).click();
-  EXPECT_EQ(Bars().HistoryList()->count(), 0) << "\"Очистить историю\"";
+  ASSERT_EQ(boxes_.Shown().size(), 1u);
+  EXPECT_EQ(boxes_.Shown()[0].kind, testing_support::ShownMessage::Kind::Question);
+  EXPECT_NE(boxes_.Shown()[0].text.find(ansi("Очистить историю? В ней 2 статьи.")), std::string::npos)
+      << boxes_.Shown()[0].text;
+  EXPECT_EQ(Bars().HistoryList()->count(), 2);
+  boxes_.WillAnswer(platform::MessageAnswer::Yes);
+  Bars().HistoryBar()->Item(0).click();
+  EXPECT_EQ(Bars().HistoryList()->count(), 0);
 }
 
 TEST_F(ReaderDeskTest, AFavouriteOpensInItsCategoryAndFollowsARenameByAnUpdate) {
@@ -158,7 +168,8 @@ TEST_F(ReaderDeskTest, TheDataLivesInTheUsersDataFolderNeverInTheHandbook) {
   EXPECT_TRUE(std::filesystem::exists(file));
 }
 
-TEST_F(ReaderDeskTest, ADamagedFileIsSetAsideWithoutABox) {
+// Set aside, and the reader told once where the copy went, when the window is up.
+TEST_F(ReaderDeskTest, ADamagedFileIsSetAsideAndTheReaderToldOnceWhere) {
   testing_support::MakeHandbookDatabase(dir_, Handbook(), "DB/HANDBOOK.GDB");
   {
     desk::ReaderData probe(desk::ReaderDataFile(dir_.path() / "data" / "Korvand" / "Tessaly" / "",
@@ -169,8 +180,13 @@ TEST_F(ReaderDeskTest, ADamagedFileIsSetAsideWithoutABox) {
   std::filesystem::remove(file.string() + "-wal");
   std::ofstream(file, std::ios::binary | std::ios::trunc) << "garbage";
   StartSearching({});
-  EXPECT_TRUE(boxes_.Shown().empty());
+  EXPECT_TRUE(boxes_.Shown().empty()) << "not before the window is up";
   EXPECT_EQ(form_->Reader().SetAside(), file.string() + ".damaged");
+  form_->UpdateCheckHook = [] {};
+  form_->FirstTick();
+  form_->FirstTick();
+  ASSERT_EQ(boxes_.Shown().size(), 1u);
+  EXPECT_NE(boxes_.Shown()[0].text.find(file.string() + ".damaged"), std::string::npos) << boxes_.Shown()[0].text;
   OpenBySearch("анеми");
   EXPECT_EQ(Bars().HistoryList()->count(), 1);
 }

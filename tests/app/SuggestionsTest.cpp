@@ -72,6 +72,10 @@ TEST_F(SuggestionsTest, FromTheFirstLetterRankedWithTheirCategories) {
   ASSERT_FALSE(Shown().empty());
   EXPECT_EQ(Shown().front(), ansi("Тахикардия"));
   EXPECT_TRUE(browse::SuggestionText(Popup().Hits().front()).contains(QStringLiteral("Кардиология")));
+  // A screen reader hears the words, not the markup.
+  const auto* list = Popup().findChild<QListWidget*>(QStringLiteral("SuggestionList"));
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->item(0)->data(Qt::AccessibleTextRole).toString(), QStringLiteral("Тахикардия, Кардиология"));
   // The result list is the search's own: typing leaves it alone.
   EXPECT_EQ(searchResults()->count(), 0);
 }
@@ -110,6 +114,17 @@ TEST_F(SuggestionsTest, EnterInTheFieldStillSearchesEscAndUpLeaveThePopup) {
   Press(searchField(), Qt::Key_Escape);
   EXPECT_FALSE(Popup().isVisible());
   EXPECT_EQ(searchField()->text(), QStringLiteral("кард"));
+  // Esc in the list: back in the field with its text and caret.
+  Type("и");
+  ASSERT_TRUE(Popup().isVisible());
+  Press(searchField(), Qt::Key_Down);
+  ASSERT_TRUE(Popup().List().hasFocus());
+  Press(&Popup().List(), Qt::Key_Escape);
+  EXPECT_FALSE(Popup().isVisible());
+  EXPECT_TRUE(searchField()->hasFocus());
+  EXPECT_EQ(searchField()->text(), QStringLiteral("карди"));
+  EXPECT_EQ(searchField()->cursorPosition(), 5);
+  searchField()->backspace();
 
   Type("и");
   ASSERT_TRUE(Popup().isVisible());

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QToolBar>
 #include <QToolButton>
@@ -105,6 +106,26 @@ TEST_F(CardDeskTest, SavedHtmlIsACompleteUtf8PageWithTheReferenceAsPlainText) {
   EXPECT_TRUE(boxes_.Shown().empty());
 }
 
+// The saved page is valid HTML as Debian's validator reads it, with one declaration of its
+// character set, for an article with an origin and one with a reference.
+TEST_F(CardDeskTest, SavedHtmlPassesTheValidatorWithoutAWarning) {
+  const QString tidy = QStandardPaths::findExecutable(QStringLiteral("tidy"));
+  if (tidy.isEmpty()) GTEST_SKIP() << "tidy is not installed (scripts/install-deps.sh installs it)";
+  for (const int key : {kGastritis, kStomach}) {
+    SCOPED_TRACE(key);
+    CardWindow& card = Open(key);
+    const QString file = QString::fromStdString((dir_.path() / ("page" + std::to_string(key) + ".html")).string());
+    ASSERT_TRUE(card.SaveArticleTo(file));
+    EXPECT_EQ(ReadBack(file).count(QStringLiteral("charset")), 1);
+    QProcess validator;
+    validator.start(tidy, {QStringLiteral("-e"), QStringLiteral("-q"), file});
+    ASSERT_TRUE(validator.waitForFinished(30000));
+    EXPECT_EQ(validator.exitCode(), 0);
+    const QString said = QString::fromUtf8(validator.readAllStandardError() + validator.readAllStandardOutput());
+    EXPECT_TRUE(said.trimmed().isEmpty()) << said.toStdString();
+  }
+}
+
 TEST_F(CardDeskTest, SavedPdfReadsBackWithHeadwordOriginArticleCategoryAndHandbook) {
   const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
   if (pdftotext.isEmpty()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
@@ -118,6 +139,10 @@ TEST_F(CardDeskTest, SavedPdfReadsBackWithHeadwordOriginArticleCategoryAndHandbo
   for (const char* expected : {"Гастрит", "(Греч. gaster – желудок)", "Воспаление желудка.", "Категория: Гастроэнтерология",
                                "Корванд - медицинский справочник"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << " in: " << text.toStdString();
+  QProcess info;
+  info.start(QStandardPaths::findExecutable(QStringLiteral("pdfinfo")), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), file});
+  ASSERT_TRUE(info.waitForFinished(30000));
+  EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Title: +Гастрит\n"))));
 }
 
 TEST_F(CardDeskTest, AFileThatCannotBeWrittenIsNamedAndNothingElseHappens) {

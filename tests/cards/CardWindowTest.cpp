@@ -301,7 +301,7 @@ TEST_F(CardWindowTest, FindSelectedThatFindsNothingSaysSoAtThePointerForThreeSec
 // Markup in the article's text is shown as it stands, and a long selection is cut short.
 TEST_F(CardWindowTest, TheNotFoundNoteShowsTheSelectionAsPlainText) {
   CardWindow& card = Open(kGastroptosis);
-  card.ShowArticle(ansi("<p>&lt;b&gt;жирный&lt;/b&gt; ") + std::string(300, 'x') + "</p>", kGastroptosis);
+  card.ShowArticle(ansi("<p>&lt;b&gt;жирный&lt;/b&gt; ") + std::string(300, 'x') + "</p>", kGastroptosis, 1);
   View(card)->selectAll();
   Act(card, "Action1")->trigger();
   QLabel* note = ShownNote();
@@ -498,16 +498,47 @@ TEST_F(CardWindowTest, EditFromTheCardEditsItsArticleEvenAfterTheListMoved) {
   EXPECT_TRUE(Shown(card).startsWith(QStringLiteral("Гастроптоз\n\n"))) << "the card is not re-rendered";
 }
 
-TEST_F(CardWindowTest, EditFromACardWhileTheListIsEmptyDoesNothing) {
-  CardWindow& card = Open(kGastritis);
-  LoadSection(kEmptySection);
-  const int rows = Count("1 = 1");
+// The list shows another category, or one without terms: the card's own article is edited, the
+// list brought back to it, and no other row is written.
+TEST_F(CardWindowTest, EditFromACardEditsItsArticleWhateverCategoryTheListShows) {
+  for (const int listed : {0, kEmptySection}) {
+    SCOPED_TRACE(listed);
+    CardWindow& card = Open(kGastritis);
+    LoadSection(listed);
+    const std::string generalBefore = Value("select DESCRIPTION from EUPHEMIZMS where EUPH_UID = " + std::to_string(kGeneral));
+    std::string headwordShown;
+    {
+      EditorScript script(*editor_, [&](cards::ArticleEditor& shown) {
+        headwordShown = shown.Headword();
+        EditorScript::Save("Гастрит", "греч.", "Воспаление.")(shown);
+      });
+      Act(card, "Action5")->trigger();
+      EXPECT_TRUE(script.Shown());
+    }
+    EXPECT_EQ(headwordShown, ansi("Гастрит"));
+    EXPECT_EQ(Value("select DESCRIPTION from EUPHEMIZMS where EUPH_UID = " + std::to_string(kGastritis)),
+              ansi("Воспаление."));
+    EXPECT_EQ(Value("select DESCRIPTION from EUPHEMIZMS where EUPH_UID = " + std::to_string(kGeneral)), generalBefore);
+    EXPECT_EQ(Count("CHANGED = '+'"), 1);
+    EXPECT_EQ(CurrentKey(), kGastritis) << "the list shows the article edited";
+    executor_.SetSQL("update EUPHEMIZMS set CHANGED = null where CHANGED = '+'");
+    executor_.ExecQuery();
+  }
+}
+
+// Gone since the card showed it: the card says so and the editor does not come up for another row.
+TEST_F(CardWindowTest, EditFromACardWhoseArticleIsGoneSaysSoAndWritesNothing) {
+  CardWindow& card = Open(kGastroptosis);
+  handbook_.DeleteTerm(kGastroptosis);
+  LoadSection(0);
   {
     EditorScript script(*editor_, EditorScript::SaveAsShown());
     Act(card, "Action5")->trigger();
     EXPECT_FALSE(script.Shown());
   }
-  EXPECT_EQ(Count("1 = 1"), rows);
+  ASSERT_EQ(boxes_.Shown().size(), 1u);
+  EXPECT_EQ(boxes_.Shown()[0].text, ansi("Этой статьи больше нет в справочнике."));
+  EXPECT_EQ(Count("CHANGED = '+'"), 0);
 }
 
 TEST_F(CardWindowTest, EmptyListRendersAnEmptyArticle) {

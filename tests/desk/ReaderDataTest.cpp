@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
 #include <vector>
 
@@ -112,6 +114,8 @@ TEST_F(ReaderDataTest, ADamagedFileIsSetAsideAndANewOneStarted) {
     const std::filesystem::path aside =
         File().string() + (round == 1 ? ".damaged" : ".damaged-" + std::to_string(round));
     EXPECT_EQ(reader.SetAside(), aside) << content;
+    EXPECT_NE(reader.Notice().find(aside.string()), std::string::npos) << "the reader is told where it went";
+    EXPECT_TRUE(reader.Kept());
     std::ifstream kept(aside, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), content);
     reader.RecordShown(7, "t", 1);
@@ -142,6 +146,64 @@ TEST_F(ReaderDataTest, AnUnwritableFolderStillKeepsTheRunsData) {
   desk::ReaderData reader(blocked / "reader.sqlite");
   reader.RecordShown(3, "t", 1);
   EXPECT_EQ(HistoryKeys(reader), std::vector<std::int32_t>{3});
+  EXPECT_FALSE(reader.Kept());
+  EXPECT_NE(reader.Notice().find(ansi("не сохранится")), std::string::npos) << "nothing dropped unsaid";
+}
+
+// The folder and the file made read-only for this process: by their modes and, since the superuser
+// writes anywhere, by acting as "nobody" meanwhile (who may pass through the test's folder).
+class ReadOnlyForThisProcess {
+ public:
+  ReadOnlyForThisProcess(const std::filesystem::path& top, const std::filesystem::path& file) : top_(top), file_(file) {
+    namespace fs = std::filesystem;
+    fs::permissions(top_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    fs::permissions(file_.parent_path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(file_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    if (geteuid() == 0) switched_ = seteuid(kNobody) == 0;
+  }
+  ~ReadOnlyForThisProcess() {
+    if (switched_) EXPECT_EQ(seteuid(0), 0);
+    namespace fs = std::filesystem;
+    fs::permissions(file_.parent_path(), fs::perms::owner_all);
+    fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write);
+    fs::permissions(top_, fs::perms::owner_all);
+  }
+
+ private:
+  static constexpr uid_t kNobody = 65534;
+  std::filesystem::path top_;
+  std::filesystem::path file_;
+  bool switched_ = false;
+};
+
+// A data folder the reader may not write: the stored history and favourites are read and shown,
+// the run's changes live until its end, the reader is told so, and the file stays as it was.
+TEST_F(ReaderDataTest, AReadOnlyFileIsReadAndShownAndLeftAsItWas) {
+  {
+    desk::ReaderData reader(File());
+    reader.RecordShown(1, ansi("Гастрит"), 100.25);
+    reader.RecordShown(2, ansi("Язва"), 100.5);
+    reader.SetFavourite(2, ansi("Язва"), true);
+  }
+  {
+    const ReadOnlyForThisProcess readOnly(dir_.path(), File());
+    desk::ReaderData reader(File());
+    EXPECT_EQ(HistoryKeys(reader), (std::vector<std::int32_t>{2, 1}));
+    EXPECT_EQ(FavouriteHeadwords(reader), std::vector<std::string>{ansi("Язва")});
+    EXPECT_FALSE(reader.Kept());
+    EXPECT_TRUE(reader.SetAside().empty());
+    EXPECT_NE(reader.Notice().find(ansi("не сохранится")), std::string::npos);
+    reader.SetFavourite(1, ansi("Гастрит"), true);
+    EXPECT_EQ(FavouriteHeadwords(reader), (std::vector<std::string>{ansi("Гастрит"), ansi("Язва")}))
+        << "kept for the run";
+  }
+  desk::ReaderData again(File());
+  EXPECT_EQ(FavouriteHeadwords(again), std::vector<std::string>{ansi("Язва")});
+  EXPECT_EQ(HistoryKeys(again), (std::vector<std::int32_t>{2, 1}));
+  EXPECT_TRUE(again.Kept());
+  EXPECT_TRUE(again.Notice().empty());
+  EXPECT_FALSE(std::filesystem::exists(File().string() + ".damaged"));
 }
 
 TEST(ReaderDataFileTest, OneFilePerHandbookInTheDataFolder) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "exchange/HttpClient.h"
+#include "exchange/HttpFailureText.h"
 #include "tests/exchange/HttpClientFixture.h"
 #include "tests/support/Ansi.h"
 
@@ -35,6 +36,16 @@ TEST(TransferBounds, AnUploadHasAMinuteAndAMinuteForEveryMiBAtMostTwenty) {
   EXPECT_EQ(bounds.stall, 60s);
   EXPECT_EQ(bounds.downloadBytes, std::size_t{256} << 20);
   EXPECT_EQ(bounds.uploadReplyBytes, 64u * 1024);
+}
+
+// A bound in a message reads in the largest whole units it holds, cut down: the transfer did last
+// longer than that. The send's bound grows by the millisecond with the body's size.
+TEST(TransferBounds, ABoundReadsInWholeMinutesAndSeconds) {
+  const std::pair<std::chrono::milliseconds, const char*> cases[] = {
+      {600ms, "600 мс"}, {1s, "1 с"}, {1999ms, "1 с"}, {60s, "1 мин"}, {TransferBounds().UploadTime(181), "1 мин"},
+      {90s, "1 мин 30 с"}, {20min, "20 мин"}, {0ms, "0 мс"},
+  };
+  for (const auto& [time, text] : cases) EXPECT_EQ(exchange::DurationText(time), ansi(text)) << time.count();
 }
 
 struct OvertimeCase {

@@ -6,6 +6,7 @@
 
 #include "exchange/HttpClient.h"
 #include "exchange/RedirectPolicy.h"
+#include "exchange/UpdateBody.h"
 #include "tests/exchange/HttpClientFixture.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/Ansi.h"
@@ -24,6 +25,7 @@ using testing_support::ansi;
 using testsupport::AnswerCompressed;
 using testsupport::AnswerRedirect;
 using testsupport::LoopbackServer;
+using namespace std::chrono_literals;
 
 constexpr const char* kAcceptEncoding = "compress; q=.5, gzip";
 constexpr std::size_t kSmallAnswer = 64 * 1024;
@@ -147,6 +149,35 @@ TEST_F(HttpClientTest, BoundsHoldForWhatACompressedAnswerInflatesTo) {
   }
 }
 
+// A download of exactly its bound, plain or compressed, is held in no more memory than the bound:
+// the body never grows past it by doubling. A plain one then becomes the document without a copy.
+TEST_F(HttpClientTest, ADownloadIsHeldWithinItsBoundInMemoryToo) {
+  constexpr std::size_t kBound = 1 << 20;
+  bool compressed = false;
+  LoopbackServer& server = Serve([&](const httplib::Request&, httplib::Response& response) {
+    if (compressed) {
+      response.set_header("Content-Encoding", "gzip");
+      response.set_content(testing_support::GzipOfZeros(kBound), "application/octet-stream");
+    } else {
+      AnswerSlowly(response, static_cast<int>(kBound / 4096), 4096, 0ms, false);
+    }
+  });
+  exchange::TransferBounds bounds = client.Bounds();
+  bounds.downloadBytes = kBound;
+  client.SetBounds(bounds);
+  for (const bool gzip : {false, true}) {
+    SCOPED_TRACE(gzip ? "gzip" : "plain");
+    compressed = gzip;
+    std::string body = client.Get(server.Url("/x"));
+    EXPECT_EQ(body.size(), kBound);
+    EXPECT_LE(body.capacity(), kBound + 1);
+    if (gzip) continue;
+    const char* const held = body.data();
+    const std::string document = exchange::UnpackUpdateBody(std::move(body), kBound);
+    EXPECT_EQ(document.data(), held) << "the plain body is the document itself";
+  }
+}
+
 // The answer of each step of a redirect chain, by path: "/go/<status>/<steps left>/<host>".
 struct RedirectCase {
   const char* name;
@@ -209,19 +240,24 @@ INSTANTIATE_TEST_SUITE_P(
                       RedirectCase{"Upload305", Kind::Upload, 305, 1, false, "не пошла"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A redirect to another host (here "localhost" for "127.0.0.1"), or one without a Location, is
-// never followed; the second server never hears of the request.
+// A redirect to another host (here "localhost" for "127.0.0.1") or to another port of the same
+// host, or one without a Location, is never followed; the second server never hears of it.
 TEST_F(HttpClientTest, ARedirectToAnotherHostOrNowhereIsAFailure) {
   LoopbackServer& other = Serve([](const httplib::Request&, httplib::Response& response) { AnswerText(response, "other"); });
   LoopbackServer& server = Serve([&](const httplib::Request& request, httplib::Response& response) {
     if (request.path == "/away")
       AnswerRedirect(response, 302, "http://localhost:" + std::to_string(other.Port()) + "/x");
+    else if (request.path == "/port")
+      AnswerRedirect(response, 302, other.Url("/x"));
     else
       response.status = 302;  // no Location
   });
   for (Kind kind : {Kind::Count, Kind::Download}) {
     SCOPED_TRACE(Name(kind));
     EXPECT_NE(ErrorText<HttpError>([&] { Request(client, kind, server.Url("/away")); })
+                  .find(ansi("на другой сервер")),
+              std::string::npos);
+    EXPECT_NE(ErrorText<HttpError>([&] { Request(client, kind, server.Url("/port")); })
                   .find(ansi("на другой сервер")),
               std::string::npos);
     EXPECT_NE(ErrorText<HttpError>([&] { Request(client, kind, server.Url("/nowhere")); })
@@ -257,7 +293,9 @@ TEST_F(HttpClientTlsTest, AnHttpsAddressIsVerifiedAgainstTheNamedAuthority) {
 }
 
 // From http to https on the same host is followed; from https back to http never.
-TEST_F(HttpClientTlsTest, ARedirectMayGoToHttpsButNeverBack) {
+// Going up to https is followed only where the port stays, which two loopback servers cannot
+// show (the policy's table does): here it is another server, and refused like going back.
+TEST_F(HttpClientTlsTest, ARedirectNeverGoesBackToHttpNorToAnotherPort) {
   environment_.Set("KORVAND_CA_FILE", testsupport::TestAuthority::Shared().CertificateFile());
   LoopbackServer* plainServer = nullptr;
   LoopbackServer& secure = ServeTls([&](const httplib::Request& request, httplib::Response& response) {
@@ -274,11 +312,12 @@ TEST_F(HttpClientTlsTest, ARedirectMayGoToHttpsButNeverBack) {
   });
   plainServer = &plain;
 
-  EXPECT_EQ(client.Get(plain.Url("/up")), "secure");
-  EXPECT_EQ(client.Post(plain.Url("/up"), "text/plain", "x"), "secure");
+  EXPECT_NE(ErrorText<HttpError>([&] { client.Get(plain.Url("/up")); }).find(ansi("на другой сервер")),
+            std::string::npos);
+  EXPECT_TRUE(secure.Requests().empty());
   const std::string text = ErrorText<HttpError>([&] { client.Get(secure.Url("/back")); });
   EXPECT_NE(text.find(ansi("с защищённого соединения на незащищённое")), std::string::npos) << text;
-  EXPECT_EQ(plain.Requests().size(), 2u);  // the two "/up", never "/end"
+  EXPECT_EQ(plain.Requests().size(), 1u);  // the one "/up", never "/end"
 }
 
 // Each way a transfer fails reads as a Russian sentence, with the address and the library's or

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/Clock.h"
 #include "platform/ProducerAddress.h"
 #include "tests/support/SettingsFolder.h"
 
@@ -56,6 +57,29 @@ TEST_F(LastUpdateSettingTest, AMissingOrUnreadableValueIsAnError) {
     EXPECT_TRUE(exchange::HasLastUpdate(settings)) << '"' << stored << '"';
     EXPECT_THROW(exchange::ReadLastUpdate(settings), platform::SettingsError) << '"' << stored << '"';
   }
+}
+
+// A stored date that is no date, or none the program could have written, counts as none: the check
+// asks for everything since the first run's date and stores it, once; the next check reads it.
+TEST_F(LastUpdateSettingTest, AStoredDateOutOfAnySensibleRangeIsReadAsAbsentOnce) {
+  const text::DateTime now = text::EncodeDateTime({.year = 2026, .month = 12, .day = 10});
+  platform::SetClock([now] { return now; });
+  platform::SettingsStore settings;
+  for (const char* stored : {"1e300", "-1e9", "abc", "inf", "29.12.2008", "3000000", "-700000"}) {
+    SCOPED_TRACE(stored);
+    settings.WriteText(platform::kHandbookSection, "LastUpdate", stored);
+    exchange::UpdateCheckDecision decision;
+    ASSERT_NO_THROW(decision = exchange::DecideUpdateCheck(settings));
+    EXPECT_DOUBLE_EQ(decision.lastUpdate, exchange::FirstRunLastUpdate());
+    EXPECT_TRUE(decision.askProducer);
+    EXPECT_DOUBLE_EQ(exchange::ReadLastUpdate(settings), exchange::FirstRunLastUpdate());
+  }
+  // A date a request can name stays as it is: two days ago, not yet due.
+  exchange::WriteLastUpdate(settings, now - 2);
+  const exchange::UpdateCheckDecision decision = exchange::DecideUpdateCheck(settings);
+  EXPECT_DOUBLE_EQ(decision.lastUpdate, now - 2);
+  EXPECT_FALSE(decision.askProducer);
+  platform::ResetClock();
 }
 
 TEST_F(LastUpdateSettingTest, SettingsThatCannotBeWrittenRaiseAnError) {

@@ -11,9 +11,11 @@
 #include "core/Handbook.h"
 #include "exchange/UpdateDocumentReader.h"
 #include "store/DatabaseError.h"
+#include "store/LocalKeyRange.h"
 #include "store/Query.h"
 #include "store/SqlExecutor.h"
 #include "tests/support/Ansi.h"
+#include "tests/support/StoreTesting.h"
 #include "tests/support/HandbookDatabase.h"
 #include "tests/support/HandbookLines.h"
 #include "tests/support/ScriptedMessageBoxes.h"
@@ -262,6 +264,41 @@ TEST_F(UpdateApplicationTest, ATermWithAReadersKeyIsSkippedAndReportedAndTheRest
   EXPECT_EQ(Committed(TermColumn("CHANGED", 1000000003)), "*");
   EXPECT_EQ(Committed(TermColumn("EUPHEMIZM", 2000000000)), "<no row>");
   EXPECT_EQ(Committed(TermColumn("EUPHEMIZM", 21)), ansi("Гамма"));
+}
+
+// A handbook made before the readers' range holds a reader's own article ("*") under a low key.
+// An update bringing a term under that key moves the reader's article into the range first, says
+// so, and then applies its term; a "+" article under a producer's key is still overwritten.
+TEST_F(UpdateApplicationTest, AReadersOwnArticleUnderAnUpdatesKeyMovesToTheReadersRange) {
+  store_testing::Execute(handbook_.Connection(), ansi("insert into EUPHEMIZMS (EUPH_UID, EUPHEMIZM, ETIOLOGY, DESCRIPTION, SECTION_UID, "
+                                        "CHANGED) values (15, 'Мой', 'моё', 'свой', 1, '*')"));
+  handbook_.Connection().CommitRetaining();
+  exchange_test::UpdateDocumentBuilder b;
+  b.categories = {{"2", ansi("терапия")}};
+  b.terms = {{"15", "2", ansi("Чужой"), "", "x"}, {"10", "2", ansi("Новый"), "", "y"}};
+  const auto applied = Apply(b.Signed());
+
+  EXPECT_EQ(applied.outcome, UpdateOutcome::Complete);
+  EXPECT_EQ(applied.reportTitles, (std::vector<std::string>{ansi("Чужой"), ansi("Новый")}));
+  EXPECT_EQ(Committed(TermColumn("EUPHEMIZM", 15)), ansi("Чужой"));
+  EXPECT_EQ(Committed(TermColumn("SECTION_UID", 15)), "2");
+  const std::string moved = Committed(ansi("select EUPH_UID from EUPHEMIZMS where EUPHEMIZM = 'Мой'"));
+  ASSERT_NE(moved, "<no row>");
+  EXPECT_GE(std::stoll(moved), store::kLocalKeyBottom);
+  const int movedKey = std::stoi(moved);
+  EXPECT_EQ(Committed(TermColumn("CHANGED", movedKey)), "*");
+  EXPECT_EQ(Committed(TermColumn("ETIOLOGY", movedKey)), ansi("моё"));
+  EXPECT_EQ(Committed(TermColumn("DESCRIPTION", movedKey)), ansi("свой"));
+  EXPECT_EQ(Committed(TermColumn("SECTION_UID", movedKey)), "1");
+  ASSERT_EQ(applied.notApplied.size(), 1u);
+  EXPECT_NE(applied.notApplied[0].find(ansi("«Мой»")), std::string::npos) << applied.notApplied[0];
+  EXPECT_NE(applied.notApplied[0].find(moved), std::string::npos) << applied.notApplied[0];
+  // The edited article under a producer's key takes the producer's text, as before.
+  EXPECT_EQ(Committed(TermColumn("EUPHEMIZM", 10)), ansi("Новый"));
+  // A second local article gets a key of its own, not the moved one's.
+  store_testing::Execute(handbook_.Connection(), ansi("insert into EUPHEMIZMS (EUPHEMIZM, DESCRIPTION, SECTION_UID, CHANGED) "
+                                        "values ('Второй', 'd', 1, '*')"));
+  EXPECT_NE(Seen(ansi("select EUPH_UID from EUPHEMIZMS where EUPHEMIZM = 'Второй'")), moved);
 }
 
 // However many were not applied, one message lists them: the first 30, then an ellipsis.

@@ -104,12 +104,12 @@ TEST_F(UpdateCheckScheduleTest, AFutureDateWaitsSevenDaysFromThatDate) {
   EXPECT_TRUE(exchange::DecideUpdateCheck(settings).askProducer);
 }
 
-TEST_F(UpdateCheckScheduleTest, AnUnreadableDateFailsEveryCheckAndStaysAsItIs) {
+// Read as absent once (LastUpdateSettingTest): the next check finds the first run's date.
+TEST_F(UpdateCheckScheduleTest, AnUnreadableDateIsReplacedOnceAndFailsNoCheck) {
   platform::SettingsStore settings;
   settings.WriteText(platform::kHandbookSection, "LastUpdate", "29.12.2008");
-  for (int check = 0; check < 2; ++check)
-    EXPECT_THROW(exchange::DecideUpdateCheck(settings), platform::SettingsError) << "check " << check;
-  EXPECT_EQ(settings.ReadText(platform::kHandbookSection, "LastUpdate"), "29.12.2008");
+  EXPECT_TRUE(exchange::DecideUpdateCheck(settings).askProducer);
+  EXPECT_EQ(exchange::ReadLastUpdate(settings), exchange::FirstRunLastUpdate());
 }
 
 TEST_F(UpdateCheckScheduleTest, SettingsThatCannotBeWrittenFailTheFirstCheck) {

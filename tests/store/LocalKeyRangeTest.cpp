@@ -81,6 +81,25 @@ TEST_F(LocalKeyRangeTest, TheNextLocalTermAfterTheRaiseGetsTheRangesFirstKey) {
   EXPECT_EQ(Count(database, "select count(*) from EUPHEMIZMS where EUPH_UID = 251"), 0);
 }
 
+// A free key for a reader's article leaving a low key: in the range, past rows loaded there, and
+// never the same twice, whether the generator was raised before or not.
+TEST_F(LocalKeyRangeTest, AFreeLocalKeyLiesInTheRangeAndIsNeverHandedOutTwice) {
+  const std::int32_t cases[] = {250, kLocalKeyBottom - 1};
+  for (const std::int32_t generator : cases) {
+    SCOPED_TRACE(generator);
+    SetGenerator(generator);
+    Database database;
+    database.Open(file_.string());
+    Execute(database, "insert into EUPHEMIZMS (EUPH_UID, EUPHEMIZM, SECTION_UID) values (" +
+                          std::to_string(kLocalKeyBottom) + ", \"Loaded\", 0)");
+    const std::int32_t first = TakeFreeLocalKey(database);
+    const std::int32_t second = TakeFreeLocalKey(database);
+    EXPECT_EQ(first, kLocalKeyBottom + 1);
+    EXPECT_EQ(second, kLocalKeyBottom + 2);
+    database.Rollback();
+  }
+}
+
 TEST(LocalKeyRangeWithoutGeneratorTest, ADatabaseWithoutTheGeneratorIsLeftAlone) {
   testing_support::TempDir dir;
   const std::string file = (dir.path() / "OTHER.GDB").string();

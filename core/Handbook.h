@@ -139,8 +139,6 @@ class Handbook {
   exchange::HttpClient producerClient;
 
  private:
-  // On the attach's thread, after the attach: see the definition.
-  void PrepareFirstScreen();
   void KeepCurrentKey();
   bool ListHolds(std::int32_t key, int& row);
 
@@ -171,9 +169,10 @@ class Handbook {
  private:
   std::string databaseFolder_;
   std::string pageFolder_;
-  // While StartOpenDatabase's attach runs: the signals held in the main thread, the attach.
+  // While StartOpenDatabase's attach runs: the signals held in the main thread, the attach, which
+  // hands its connection over through the future.
   std::unique_ptr<platform::TerminationSignalsHeld> attachHeld_;
-  std::future<void> attaching_;
+  std::future<std::unique_ptr<store::Database>> attaching_;
 };
 
 }  // namespace core

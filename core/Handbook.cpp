@@ -26,6 +26,22 @@ std::string TermListStatement(std::int32_t section) {
   return text::Format(store::statements::SelectSectionTerms, {section});
 }
 
+// The engine reads a table's metadata, once for the attachment, at the first statement naming it:
+// a few milliseconds. The window's first two statements (the categories, category 0's terms) are
+// prepared on the attach's thread while the window is being built, on statements of its own; the
+// metadata stays with the attachment the window takes over. The transaction is ended by what
+// follows; a failure is left for the window's own run to report.
+void PrepareFirstScreen(store::Database& attached) {
+  store::Query statement(attached);
+  try {
+    statement.SetSQL(std::string(store::statements::SelectSectionNames));
+    statement.Prepare();
+    statement.SetSQL(TermListStatement(0));
+    statement.Prepare();
+  } catch (const store::DatabaseError&) {
+  }
+}
+
 }  // namespace
 
 Handbook::Handbook(std::string programFolder) : Handbook(programFolder, programFolder) {}
@@ -62,34 +78,24 @@ void Handbook::StartOpenDatabase() {
   // shut the attachment down underneath the program; the program ends on them itself. Held here,
   // the signals stay blocked in the attaching thread and in the engine's threads it starts.
   attachHeld_ = std::make_unique<platform::TerminationSignalsHeld>();
-  attaching_ = std::async(std::launch::async, [this] {
-    store::OpenHandbookDatabase(database, databaseFolder_);
-    PrepareFirstScreen();
-    store::KeepLocalKeysApart(database);
+  // The thread works on a database object of its own and touches nothing of the handbook's: its
+  // commit closes and tells only its own statements. The window's `database` takes the
+  // connection over in FinishOpenDatabase, through the future.
+  attaching_ = std::async(std::launch::async, [folder = databaseFolder_] {
+    auto attached = std::make_unique<store::Database>();
+    store::OpenHandbookDatabase(*attached, folder);
+    PrepareFirstScreen(*attached);
+    store::KeepLocalKeysApart(*attached);
+    return attached;
   });
-}
-
-void Handbook::PrepareFirstScreen() {
-  // The engine reads a table's metadata, once for the attachment, at the first statement naming it:
-  // a few milliseconds here. The window's first two statements (the categories, category 0's
-  // terms) are prepared on statements of this thread's own while the window is being built; the
-  // window's queries are its thread's alone until the attach is over. The transaction is ended
-  // by what follows; a failure is left for the window's own run to report.
-  store::Query statement(database);
-  try {
-    statement.SetSQL(std::string(store::statements::SelectSectionNames));
-    statement.Prepare();
-    statement.SetSQL(TermListStatement(0));
-    statement.Prepare();
-  } catch (const store::DatabaseError&) {
-  }
 }
 
 void Handbook::FinishOpenDatabase() {
   if (!attaching_.valid()) return;
   // The program's handlers back once the attach is over, whether it failed or not.
   const std::unique_ptr<platform::TerminationSignalsHeld> held = std::move(attachHeld_);
-  attaching_.get();
+  const std::unique_ptr<store::Database> attached = attaching_.get();
+  database.TakeConnection(*attached);
 }
 
 void Handbook::CloseDatabase() {

@@ -3,6 +3,23 @@
 // search index, the producer's client and the last update's date, each behind operations. The
 // program creates it before any window and destroys it after the last one, so nothing that shows
 // or reads a query outlives it.
+//
+// Threads, and who owns what. A thread touches only what it owns; between threads nothing passes
+// but a std hand-off (a future, a mutex, an atomic). scripts/tsan.sh checks it under
+// ThreadSanitizer.
+// - The window's thread (main) owns this object and all in it: `database`, its transaction and
+//   commits, every query (the term list and its data source, the search's, the look-ups), the
+//   HTTP client, and every widget. Only it calls these members, and only it is told of a commit.
+// - The attach's thread (StartOpenDatabase) attaches, prepares the first statements and commits
+//   the local key range on a database object of its own, then ends; FinishOpenDatabase, on the
+//   window's thread, takes the connection over through the thread's future. Until then the
+//   window's `database` stays unattached and the window must not run a statement on it.
+// - The index's thread (search::SearchIndex) owns an attachment of its own, opened by the file's
+//   name, and the writable index; the window's thread reads the index through a reader of its
+//   own. They share only SearchIndex's counters behind its mutex and atomics (RequestSync,
+//   WaitInStep, Ready).
+// - The banner is drawn on a thread of its own (MainWindow) into an image, taken through a future.
+// - The engine's own threads belong to the engine.
 #include <cstdint>
 #include <future>
 #include <memory>
@@ -143,8 +160,6 @@ class Handbook {
   store::DataSource& TermListView() { return termListView_; }
 
  private:
-  // On the attach's thread, after the attach: see the definition.
-  void PrepareFirstScreen();
   void KeepCurrentKey();
   bool ListHolds(std::int32_t key, int& row);
 
@@ -179,9 +194,10 @@ class Handbook {
 
   std::string databaseFolder_;
   std::string pageFolder_;
-  // While StartOpenDatabase's attach runs: the signals held in the main thread, the attach.
+  // While StartOpenDatabase's attach runs: the signals held in the main thread, the attach, which
+  // hands its connection over through the future.
   std::unique_ptr<platform::TerminationSignalsHeld> attachHeld_;
-  std::future<void> attaching_;
+  std::future<std::unique_ptr<store::Database>> attaching_;
 };
 
 }  // namespace core

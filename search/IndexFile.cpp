@@ -1,6 +1,9 @@
 #include "search/IndexFile.h"
 
+#include <string>
+
 #include "search/IndexLocation.h"
+#include "search/TextDictionary.h"
 
 namespace search {
 namespace {
@@ -8,17 +11,22 @@ namespace {
 constexpr const char* kFormatKey = "format";
 constexpr const char* kInStepKey = "in-step";
 
+// The index's layout and the dictionary its texts are packed against.
+std::string FormatMark() { return std::string(kIndexFormat) + " " + std::string(TextDictionaryDigest()); }
+
 Xapian::WritableDatabase MakeAnew(const std::filesystem::path& folder) {
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);
   std::filesystem::create_directories(folder);
   Xapian::WritableDatabase index(folder.string(), Xapian::DB_CREATE_OR_OVERWRITE | Xapian::DB_BACKEND_GLASS);
-  index.set_metadata(kFormatKey, kIndexFormat);
+  index.set_metadata(kFormatKey, FormatMark());
   index.commit();
   return index;
 }
 
 }  // namespace
+
+bool IndexOfThisFormat(const Xapian::Database& index) { return index.get_metadata(kFormatKey) == FormatMark(); }
 
 bool IndexInStep(const Xapian::Database& index) { return index.get_metadata(kInStepKey) == "1"; }
 
@@ -46,7 +54,7 @@ Xapian::WritableDatabase OpenIndexForWriting(const std::filesystem::path& folder
   if (!std::filesystem::exists(folder / "iamglass")) return MakeAnew(folder);
   try {
     Xapian::WritableDatabase index(folder.string(), Xapian::DB_OPEN);
-    if (index.get_metadata(kFormatKey) == kIndexFormat) return index;
+    if (IndexOfThisFormat(index)) return index;
   } catch (const Xapian::DatabaseLockError&) {
     throw;
   } catch (const Xapian::Error&) {

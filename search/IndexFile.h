@@ -1,6 +1,7 @@
 #pragma once
 // Opens a handbook's index for writing, making it anew when it is missing, damaged or of another
-// format. A lock held by another writer is passed on as Xapian::DatabaseLockError.
+// format: another layout (kIndexFormat) or texts packed against another dictionary
+// (TextDictionary.h). A lock held by another writer is passed on as Xapian::DatabaseLockError.
 #include <filesystem>
 
 #include <xapian.h>
@@ -8,6 +9,9 @@
 namespace search {
 
 Xapian::WritableDatabase OpenIndexForWriting(const std::filesystem::path& folder);
+// Whether the index's format mark is this build's: its layout, and its texts packed against this
+// build's dictionary.
+bool IndexOfThisFormat(const Xapian::Database& index);
 
 // Whether the last pass over the index ended: a build stopped halfway, or still running in another
 // process, leaves it unmarked, and it may then lack terms. MarkIndexInStep takes effect with the

@@ -8,7 +8,8 @@ namespace search {
 
 std::filesystem::path IndexFolderFor(const std::filesystem::path& handbookFile);
 
-// Written into every index; an index with another mark is thrown away and built anew.
+// Written into every index with the digest of the stored texts' dictionary (IndexFile.h); an
+// index with another mark is thrown away and built anew.
 inline constexpr const char* kIndexFormat = "korvand-search 6";
 
 }  // namespace search

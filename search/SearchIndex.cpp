@@ -20,30 +20,12 @@
 namespace search {
 namespace {
 
-constexpr int kTrimThreshold = 1 << 20;
-constexpr int kOwnMappingFrom = 4 << 20;
-
 // Termination signals belong to the window's thread.
 void KeepSignalsAway() {
   sigset_t signals;
   sigemptyset(&signals);
   for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&signals, signal);
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-}
-
-// The index's thread frees tens of megabytes in a build. glibc raises its trim threshold to twice
-// the biggest block it has given back to the system, and a thread's arena (unlike the main one,
-// which malloc_trim shrinks) keeps its free top up to that threshold: after a build, several
-// megabytes stayed resident for good. A fixed threshold lets the arena give it back. Fixing it
-// also fixes the size from which blocks are mapped on their own, which glibc would otherwise
-// raise as it goes: blocks below 4 MiB (a long article, a page of rows) keep coming from the
-// heap, as they did. Process-wide, set once.
-void KeepTrimThresholdFixed() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    mallopt(M_TRIM_THRESHOLD, kTrimThreshold);
-    mallopt(M_MMAP_THRESHOLD, kOwnMappingFrom);
-  });
 }
 
 }  // namespace
@@ -64,7 +46,6 @@ void SearchIndex::SetTransliterator(std::unique_ptr<text::TTransliterator> trans
 
 void SearchIndex::Start(const std::string& databaseName, const std::filesystem::path& folder) {
   Stop();
-  KeepTrimThresholdFixed();
   {
     const std::lock_guard lock(mutex_);
     stopping_ = false;
@@ -128,7 +109,9 @@ void SearchIndex::Work(std::string databaseName, std::filesystem::path folder) {
         wanted = requested_;
       }
       if (sync.Run(handbook) >= kCompactAfter) CompactIndex(index, folder);
-      // A build leaves much freed memory behind; give it back.
+      // A build leaves much freed memory behind; give it back. The allocator's own settings stay
+      // glibc's: fixing its thresholds for the whole process bought nothing the memory goals need
+      // (bench/README.md, "The allocator's thresholds").
       malloc_trim(0);
       ++passes_;
       {

@@ -4,18 +4,19 @@
 
 #include <stdexcept>
 
+#include "search/TextDictionary.h"
+
 namespace search {
 namespace {
 
-#include "TextDictionary.inc"
-
-const Bytef* Dictionary() { return reinterpret_cast<const Bytef*>(kTextDictionary); }
-constexpr uInt kDictionarySize = sizeof(kTextDictionary) - 1;
-// Raw deflate: the index needs no header or checksum of its own. A window of 8 KB holds the
-// dictionary, and a small stream is cheap to copy for each text.
+const Bytef* Dictionary() { return reinterpret_cast<const Bytef*>(TextDictionary().data()); }
+// scripts/text-dictionary.py keeps it within the window.
+uInt DictionarySize() { return static_cast<uInt>(TextDictionary().size()); }
+// Raw deflate: the index needs no header or checksum of its own (the index's format mark names
+// the dictionary instead). A window of 8 KB holds the dictionary, and a small stream is cheap to
+// copy for each text.
 constexpr int kWindowBits = -13;
 constexpr int kMemoryLevel = 6;
-static_assert(sizeof(kTextDictionary) - 1 <= (1u << 13), "the dictionary must fit the window");
 
 // A stream that has taken the dictionary in, one per thread: taking it in costs far more than
 // deflating a short article, and a copy of the prepared stream costs less.
@@ -24,7 +25,7 @@ class PreparedStream {
   PreparedStream() {
     if (deflateInit2(&stream_, Z_DEFAULT_COMPRESSION, Z_DEFLATED, kWindowBits, kMemoryLevel, Z_DEFAULT_STRATEGY) != Z_OK)
       throw std::runtime_error("deflateInit2");
-    deflateSetDictionary(&stream_, Dictionary(), kDictionarySize);
+    deflateSetDictionary(&stream_, Dictionary(), DictionarySize());
   }
   ~PreparedStream() { deflateEnd(&stream_); }
   PreparedStream(const PreparedStream&) = delete;
@@ -60,7 +61,7 @@ std::string UnpackText(std::string_view packed) {
   z_stream stream{};
   if (inflateInit2(&stream, kWindowBits) != Z_OK) throw std::runtime_error("inflateInit2");
   // A raw stream takes its dictionary before the first byte.
-  inflateSetDictionary(&stream, Dictionary(), kDictionarySize);
+  inflateSetDictionary(&stream, Dictionary(), DictionarySize());
   stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
   stream.avail_in = static_cast<uInt>(packed.size());
   std::string text;

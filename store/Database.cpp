@@ -1,9 +1,11 @@
 #include "store/Database.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "store/DatabaseClient.h"
+#include "store/DatabaseError.h"
 #include "store/FirebirdApi.h"
 
 namespace store {
@@ -138,6 +140,16 @@ void Database::Close() {
 }
 
 bool Database::IsOpen() const { return impl_->attachment != nullptr; }
+
+void Database::TakeConnection(Database& other) {
+  if (other.impl_->transaction || !other.impl_->clients.empty())
+    throw DatabaseError("A connection with an open transaction or statements cannot be handed over");
+  Close();
+  impl_->name = std::move(other.impl_->name);
+  impl_->serverPort = other.impl_->serverPort;
+  impl_->pageCache = other.impl_->pageCache;
+  impl_->attachment = std::exchange(other.impl_->attachment, nullptr);
+}
 
 bool Database::InTransaction() const { return impl_->transaction != nullptr; }
 

@@ -41,6 +41,11 @@ class Database {
   // Commits the open transaction (rolls back if that fails) and disconnects. Never throws.
   void Close();
   bool IsOpen() const;
+  // Takes over `other`'s connection with its name and settings; `other` is left closed. For a
+  // connection made on another thread and handed over once that thread is done with it: `other`
+  // must have no open transaction and no statement objects (throws DatabaseError otherwise); this
+  // database's own connection, if any, is closed first.
+  void TakeConnection(Database& other);
 
   bool InTransaction() const;
   void Commit();

@@ -49,6 +49,29 @@ TEST_F(AttachMeanwhileTest, TheFinishedAttachIsTheWholeAttach) {
   EXPECT_TRUE(handbook.Connection().IsOpen());
 }
 
+// While the attach runs the window is built: the grid reads the term list and the window makes
+// queries of its own on the handbook's database. The attach's thread touches none of them (the
+// ThreadSanitizer run, scripts/tsan.sh, checks that nothing races here), and afterwards they work.
+TEST_F(AttachMeanwhileTest, TheWindowsQueriesAreItsOwnWhileTheAttachRuns) {
+  MakeHandbook();
+  core::Handbook handbook(ProgramFolder());
+  handbook.StartOpenDatabase();
+  store::Query windowsOwn(handbook.database);
+  windowsOwn.SetSQL("select count(*) from EUPHEMIZMS");
+  const store::Query& list = handbook.TermList();
+  EXPECT_FALSE(list.IsOpen());
+  EXPECT_EQ(list.RecordCount(), 0);
+  EXPECT_FALSE(list.Fetching());
+  EXPECT_EQ(list.FieldIndex("EUPHEMIZM"), -1);
+  EXPECT_FALSE(handbook.CurrentKey());
+  ASSERT_NO_THROW(handbook.FinishOpenDatabase());
+  windowsOwn.Open();
+  EXPECT_EQ(std::stoi(std::string(windowsOwn.Text(0, 0))), 2);
+  handbook.ListCategory(0);
+  EXPECT_EQ(list.RecordCount(), 2);
+  EXPECT_EQ(handbook.CurrentKey(), 101);
+}
+
 // The attach's thread also prepares the window's first statements; one the engine refuses does not
 // fail the attach: it fails where the window runs it, with the engine's message, as it did before.
 TEST_F(AttachMeanwhileTest, AFirstStatementThatFailsIsLeftForItsOwnRun) {

@@ -19,6 +19,7 @@
 #include "text/Cp1251.h"
 #include "tests/search/SearchTesting.h"
 #include "tests/support/HandbookDatabase.h"
+#include "tests/support/Processes.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -107,6 +108,21 @@ TEST_F(IndexSync, DamagedOrOutdatedIndexIsBuiltAnew) {
     writable.commit();
   }
   EXPECT_EQ(SyncOnce(handbook, index), 3u);
+}
+
+// A build of the program whose stored texts are packed against another dictionary (the demo
+// handbook changed) leaves an index this build cannot unpack: raw deflate has no checksum, and the
+// texts would come back garbled for good. The format mark names the dictionary: built anew.
+TEST_F(IndexSync, AnIndexPackedAgainstAnotherDictionaryIsBuiltAnew) {
+  const testing_support::CommandRun other = testing_support::RunShellCommand(
+      std::string("'") + HANDBOOK_OTHER_DICTIONARY_INDEX + "' '" + handbook.string() + "' '" + index.string() +
+          "' гастрит",
+      (dir.path() / "other.err").string());
+  ASSERT_EQ(other.exitCode, 0) << other.err;
+  ASSERT_EQ(other.out, "Гастрит\n") << "the other build reads its own texts";
+  EXPECT_EQ(SyncOnce(handbook, index), 3u);
+  EXPECT_EQ(Headwords(Find(index, "гастрит")), Words{"Гастрит"});
+  EXPECT_EQ(Headwords(Find(index, "язва")), Words{"Язва желудка"});
 }
 
 TEST_F(IndexSync, OnlyAPassThatEndedMarksTheIndexInStep) {

@@ -171,3 +171,33 @@ TEST_F(TransactionTest, TheCommitObserverHearsCommitsOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// A connection made on one database object serves another: the attach's thread hands its
+// connection to the window's database once it is done with it.
+TEST_F(TransactionTest, AConnectionHandedOverServesTheTakerAndLeavesTheGiverClosed) {
+  Database giver;
+  giver.Open(file_.string());
+  giver.SetPageCache(512);
+  Database taker;
+  {
+    Query pending(giver);
+    pending.SetSQL("select count(*) from EUPHEMIZMS");
+    pending.Open();
+    EXPECT_THROW(taker.TakeConnection(giver), DatabaseError) << "an open transaction stays with its database";
+    giver.Commit();
+    EXPECT_THROW(taker.TakeConnection(giver), DatabaseError) << "a statement stays with its database";
+  }
+  ASSERT_TRUE(giver.IsOpen());
+  taker.TakeConnection(giver);
+  EXPECT_FALSE(giver.IsOpen());
+  EXPECT_TRUE(taker.IsOpen());
+  EXPECT_EQ(taker.DatabaseName(), file_.string());
+  EXPECT_EQ(Count(taker, "select count(*) from EUPHEMIZMS"), 1);
+  Execute(taker, "delete from EUPHEMIZMS");
+  taker.Commit();
+  EXPECT_EQ(TermsAfterReopen(), 0);
+}
+
+}  // namespace

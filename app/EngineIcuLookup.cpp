@@ -1,13 +1,15 @@
-#include "store/EngineIcuLookup.h"
+#include "app/EngineIcuLookup.h"
 
 #include <dlfcn.h>
 #include <link.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
 
-namespace store {
+namespace app {
 namespace {
 
 struct LoadedIcu {
@@ -35,6 +37,8 @@ const LoadedIcu& TheLoadedIcu() {
   return icu;
 }
 
+std::atomic<int> shortened{0};
+
 // "libicu<part>.so.<version>" with another version than the loaded ICU's.
 bool IsAnotherIcu(std::string_view name) {
   if (name.substr(0, 6) != "libicu" || name.find('/') != std::string_view::npos) return false;
@@ -48,7 +52,17 @@ bool IsAnotherIcu(std::string_view name) {
 
 const std::string& LoadedIcuVersion() { return TheLoadedIcu().version; }
 
-}  // namespace store
+bool IcuShortcutOn() {
+  static const bool on = [] {
+    const char* value = std::getenv("KORVAND_ICU_SHORTCUT");
+    return !value || (std::strcmp(value, "0") != 0 && std::strcmp(value, "off") != 0);
+  }();
+  return on;
+}
+
+int IcuOpensShortened() { return shortened.load(); }
+
+}  // namespace app
 
 // Every dlopen of the process comes here first (the executable exports it); all but another ICU
 // version's names go on unchanged. Those are opened in the loaded ICU's folder only: one failed
@@ -56,7 +70,9 @@ const std::string& LoadedIcuVersion() { return TheLoadedIcu().version; }
 extern "C" void* dlopen(const char* file, int mode) {
   using Open = void* (*)(const char*, int);
   static const Open next = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "dlopen"));
-  if (file && store::IsAnotherIcu(file))
-    return next((store::TheLoadedIcu().folder + file).c_str(), mode);
+  if (file && app::IcuShortcutOn() && app::IsAnotherIcu(file)) {
+    app::shortened.fetch_add(1, std::memory_order_relaxed);
+    return next((app::TheLoadedIcu().folder + file).c_str(), mode);
+  }
   return next(file, mode);
 }

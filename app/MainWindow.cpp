@@ -45,6 +45,7 @@
 #include "platform/ProducerAddress.h"
 #include "platform/QtText.h"
 #include "platform/ShellOpen.h"
+#include "platform/UserFolders.h"
 #include "store/LocateRow.h"
 #include "text/TextUtilities.h"
 #include "widgets/CollapsibleBar.h"
@@ -79,7 +80,7 @@ MainWindow::MainWindow(core::Handbook& handbook, QWidget* splash)
 
   BuildActions();
   reader_ = std::make_unique<desk::ReaderData>(
-      desk::ReaderDataFile(text::UserDataFolder(), handbook_.DatabaseFolder() + "DB/HANDBOOK.GDB"));
+      desk::ReaderDataFile(platform::UserDataFolder(), handbook_.DatabaseFolder() + "DB/HANDBOOK.GDB"));
   readerBars_ = std::make_unique<browse::ReaderBars>(*reader_, handbook_.database, this);
   BuildLayout();
   FitToScreen();

@@ -6,12 +6,12 @@
 
 #include "platform/Folders.h"
 #include "platform/HandbookFiles.h"
+#include "platform/UserFolders.h"
 #include "search/IndexLocation.h"
 #include "search/OfflineIndex.h"
 #include "search/TermFinder.h"
 #include "store/OpenHandbookDatabase.h"
 #include "text/Cp1251.h"
-#include "text/TextUtilities.h"
 #include "text/Transliterator.h"
 
 namespace app {
@@ -21,14 +21,16 @@ void Print(std::FILE* stream, const std::string& cp1251) { std::fputs(text::Cp12
 
 // The index of the handbook the program would open; nullopt after saying why there is none.
 std::optional<search::OfflineIndex> OpenIndex(std::FILE* err) {
-  const platform::HandbookFiles files = platform::SettleHandbookFiles(platform::ProgramFolder(), text::UserDataFolder());
+  const std::filesystem::path dataFolder = platform::UserDataFolder();
+  const platform::HandbookFiles files = platform::SettleHandbookFiles(platform::ProgramFolder(), dataFolder);
   const std::filesystem::path handbookFile = files.databaseFolder / store::kHandbookFileName;
   auto transliterator = std::make_unique<text::TTransliterator>();
-  const std::filesystem::path table = text::UserDataFolder() / "Translit.tlt";
+  const std::filesystem::path table = dataFolder / "Translit.tlt";
   std::error_code error;
   if (std::filesystem::is_regular_file(table, error)) transliterator->LoadFromFile(table);
   try {
-    return std::optional<search::OfflineIndex>(std::in_place, handbookFile, search::IndexFolderFor(handbookFile),
+    return std::optional<search::OfflineIndex>(std::in_place, handbookFile,
+                                               search::IndexFolderFor(platform::SearchIndexesFolder(), handbookFile),
                                                std::move(transliterator));
   } catch (const search::OfflineIndex::Unavailable& unavailable) {
     Print(err, std::string(unavailable.what()) + "\n");

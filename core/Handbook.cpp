@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/TerminationSignals.h"
+#include "platform/UserFolders.h"
 #include "search/IndexLocation.h"
 #include "store/DatabaseError.h"
 #include "store/LocalKeyRange.h"
@@ -107,7 +108,7 @@ void Handbook::StartSearchIndex() {
   std::error_code error;
   if (std::filesystem::is_regular_file(table, error)) transliterator->LoadFromFile(table);
   searchIndex.SetTransliterator(std::move(transliterator));
-  searchIndex.Start(database.DatabaseName(), search::IndexFolderFor(DatabaseFile()));
+  searchIndex.Start(database.DatabaseName(), search::IndexFolderFor(platform::SearchIndexesFolder(), DatabaseFile()));
   database.SetCommitObserver([this] { searchIndex.RequestSync(); });
 }
 

@@ -1,7 +1,6 @@
 #include "text/Inflater.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <string>
 
@@ -16,22 +15,6 @@ std::string Document() {
   std::string s;
   for (int i = 0; s.size() < 300000; ++i) s += "line " + std::to_string(i * 7919 % 100003) + " of the document\n";
   return s;
-}
-
-std::string RawDeflate(const std::string& text, const std::string& dictionary) {
-  z_stream stream{};
-  deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -13, 8, Z_DEFAULT_STRATEGY);
-  deflateSetDictionary(&stream, reinterpret_cast<const Bytef*>(dictionary.data()),
-                       static_cast<uInt>(dictionary.size()));
-  std::string packed(deflateBound(&stream, text.size()), '\0');
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-  stream.avail_in = static_cast<uInt>(text.size());
-  stream.next_out = reinterpret_cast<Bytef*>(packed.data());
-  stream.avail_out = static_cast<uInt>(packed.size());
-  deflate(&stream, Z_FINISH);
-  packed.resize(stream.total_out);
-  deflateEnd(&stream);
-  return packed;
 }
 
 TEST(Inflater, AGzipStreamWholeOrInSlicesEndsWithItsText) {
@@ -113,7 +96,7 @@ TEST(Inflater, ResetReadsTheNextStreamOfABody) {
 TEST(Inflater, ARawStreamNeedsTheDictionaryItWasMadeWith) {
   const std::string dictionary = "the dictionary of shared words: gastritis, acute, chronic, pain";
   const std::string text = "acute gastritis, chronic pain, acute pain";
-  const std::string packed = RawDeflate(text, dictionary);
+  const std::string packed = testing_support::RawDeflate(text, 13, dictionary);
   {
     text::Inflater inflater(13, dictionary);
     std::string out;

@@ -68,8 +68,12 @@ Inflater::Step Inflater::Inflate(std::string_view& input, std::string& out, std:
     stream.avail_in = static_cast<uInt>(slice);
     // One byte of room past the bound tells a stream that goes on from one that ends there.
     const std::size_t filled = out.size();
+    // The room the text already has is filled before it grows: a caller that reserved the whole
+    // output gets it without a copy.
+    const std::size_t spare = out.capacity() - filled;
+    const std::size_t wanted = spare > 0 ? std::min(spare, piece) : piece;
     const std::size_t left = maxOut - std::min(maxOut, filled);
-    const std::size_t room = left < piece ? left + 1 : piece;
+    const std::size_t room = left < wanted ? left + 1 : wanted;
     out.resize(filled + room);
     stream.next_out = reinterpret_cast<Bytef*>(out.data() + filled);
     stream.avail_out = static_cast<uInt>(room);

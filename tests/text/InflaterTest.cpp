@@ -55,6 +55,20 @@ TEST(Inflater, TheOutputNeverGrowsPastItsBound) {
   EXPECT_EQ(out.size(), 5000000u);
 }
 
+// The update body reserves the length the gzip trailer gives: the document is inflated into that
+// room, never copied to a larger one.
+TEST(Inflater, FillsTheRoomReservedBeforeGrowing) {
+  const std::string document = Document();
+  const std::string body = testing_support::Gzip(document);
+  std::string out;
+  out.reserve(document.size() + 1);
+  const char* const reserved = out.data();
+  std::string_view input = body;
+  EXPECT_EQ(text::Inflater().Inflate(input, out, std::string::npos), Step::Ended);
+  EXPECT_EQ(out.data(), reserved);
+  EXPECT_TRUE(out == document);
+}
+
 TEST(Inflater, DamageIsToldAndTheHeaderSaysWhetherItWasRead) {
   const std::string body = testing_support::Gzip(Document());
   std::string damagedData = body;

@@ -46,6 +46,7 @@
 #include "platform/QtText.h"
 #include "platform/ShellOpen.h"
 #include "store/Query.h"
+#include "platform/UserFolders.h"
 #include "text/TextUtilities.h"
 #include "widgets/CollapsibleBar.h"
 #include "widgets/CollapsibleBarItem.h"
@@ -81,7 +82,7 @@ MainWindow::MainWindow(core::Handbook& handbook, QWidget* splash)
   BuildActions();
   widgets::ContextMenuKey::Install();
   reader_ = std::make_unique<desk::ReaderData>(
-      desk::ReaderDataFile(text::UserDataFolder(), handbook_.DatabaseFolder() + "DB/HANDBOOK.GDB"));
+      desk::ReaderDataFile(platform::UserDataFolder(), handbook_.DatabaseFolder() + "DB/HANDBOOK.GDB"));
   readerBars_ = std::make_unique<browse::ReaderBars>(*reader_, handbook_.Connection(), this);
   BuildLayout();
   FitToScreen();

@@ -8,6 +8,7 @@
 #include "app/DirectLookup.h"
 #include "platform/Folders.h"
 #include "platform/HandbookFiles.h"
+#include "platform/UserFolders.h"
 #include "search/IndexLocation.h"
 #include "search/OfflineIndex.h"
 #include "search/TermFinder.h"
@@ -15,7 +16,6 @@
 #include "store/DatabaseError.h"
 #include "store/OpenHandbookDatabase.h"
 #include "text/Cp1251.h"
-#include "text/TextUtilities.h"
 #include "text/Transliterator.h"
 
 namespace app {
@@ -37,7 +37,7 @@ std::string Quoted(const std::string& utf8) {
 }
 
 std::filesystem::path HandbookFile() {
-  const platform::HandbookFiles files = platform::SettleHandbookFiles(platform::ProgramFolder(), text::UserDataFolder());
+  const platform::HandbookFiles files = platform::SettleHandbookFiles(platform::ProgramFolder(), platform::UserDataFolder());
   return files.databaseFolder / store::kHandbookFileName;
 }
 
@@ -45,10 +45,10 @@ std::filesystem::path HandbookFile() {
 // OfflineIndex::Unavailable (NoIndex when the cache cannot hold one).
 void OpenIndex(const std::filesystem::path& handbookFile, std::optional<search::OfflineIndex>& index) {
   auto transliterator = std::make_unique<text::TTransliterator>();
-  const std::filesystem::path table = text::UserDataFolder() / "Translit.tlt";
+  const std::filesystem::path table = dataFolder / "Translit.tlt";
   std::error_code error;
   if (std::filesystem::is_regular_file(table, error)) transliterator->LoadFromFile(table);
-  index.emplace(handbookFile, search::IndexFolderFor(handbookFile), std::move(transliterator));
+  index.emplace(handbookFile, search::IndexFolderFor(platform::SearchIndexesFolder(), handbookFile), std::move(transliterator));
 }
 
 // An index whose build has not ended may lack terms: said before anything is printed.

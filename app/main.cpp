@@ -8,6 +8,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@
 #include "platform/HandbookFiles.h"
 #include "platform/MessageBoxes.h"
 #include "platform/TerminationSignals.h"
+#include "platform/UserFolders.h"
 #include "text/MessageSink.h"
 #include "text/TextUtilities.h"
 
@@ -122,7 +124,9 @@ int main(int argc, char** argv) {
   // Until the first attach has put the program's handlers back (core::Handbook::OpenDatabase):
   // blocked here, before anything starts a thread, so that no thread takes a signal meanwhile.
   platform::BlockTerminationSignals();
-  const platform::HandbookFiles files = platform::SettleHandbookFiles(platform::ProgramFolder(), text::UserDataFolder());
+  // The user's folders are read once, here, and handed to the layers that keep files in them.
+  const std::filesystem::path dataFolder = platform::UserDataFolder();
+  const platform::HandbookFiles files = platform::SettleHandbookFiles(platform::ProgramFolder(), dataFolder);
   core::Handbook handbook(files.databaseFolder.string(), files.pageFolder.string());
 
   // A screen reader started after the program must still find it: the accessibility bridge is
@@ -140,7 +144,7 @@ int main(int argc, char** argv) {
   // Before the first box: a missing transliteration table is reported while the signals are
   // still blocked, and a signal must end the program there too.
   app::TerminationWatch termination;
-  text::InitializeTextUtilities();
+  text::InitializeTextUtilities(dataFolder);
   const int exitCode = termination.Requested() ? 0 : RunWindows(handbook, commandLine, termination, application);
   handbook.CloseDatabase();
   openHandbook = nullptr;

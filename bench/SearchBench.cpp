@@ -27,6 +27,7 @@
 #include "browse/SuggestionPopup.h"
 #include "browse/TermSearch.h"
 #include "core/Handbook.h"
+#include "platform/UserFolders.h"
 #include "search/IndexLocation.h"
 #include "store/Query.h"
 #include "text/Cp1251.h"
@@ -105,7 +106,7 @@ int main(int argc, char** argv) {
   const std::string folder = bench::ProgramFolderFor(file);
   const std::filesystem::path cache = folder + "cache";
   setenv("XDG_CACHE_HOME", cache.c_str(), 1);
-  text::InitializeTextUtilities();
+  text::InitializeTextUtilities(platform::UserDataFolder());
   int status = 0;
   try {
     core::Handbook handbook(folder);
@@ -178,7 +179,8 @@ int main(int argc, char** argv) {
         added, "mib<=30");
     const double handbookMib = static_cast<double>(std::filesystem::file_size(file)) / (1 << 20);
     ReportMib("search index on disk (handbook file " + std::to_string(static_cast<int>(handbookMib)) + " MiB), " + size,
-              FolderMib(search::IndexFolderFor(handbook.DatabaseFile())), "mib<=" + std::to_string(handbookMib));
+              FolderMib(search::IndexFolderFor(platform::SearchIndexesFolder(), handbook.DatabaseFile())),
+              "mib<=" + std::to_string(handbookMib));
   } catch (const std::exception& error) {
     std::fprintf(stderr, "handbook_search_bench: %s\n", text::Cp1251ToUtf8(error.what()).c_str());
     status = 1;

@@ -28,6 +28,7 @@
 #include "browse/TermSearch.h"
 #include "core/Handbook.h"
 #include "platform/MessageBoxes.h"
+#include "platform/UserFolders.h"
 #include "text/Cp1251.h"
 #include "text/TextUtilities.h"
 
@@ -58,7 +59,7 @@ int Program(int argc, char** argv, const std::string& folder, const std::string&
   app::HandbookApplication application(argc, argv);
   app::QtMessageBoxes boxes;
   platform::InstallMessageBoxes(&boxes);
-  text::InitializeTextUtilities();
+  text::InitializeTextUtilities(platform::UserDataFolder());
   int status = 0;
   if (std::getenv("KORVAND_BENCH_STEPS")) std::fprintf(stderr, "before the main window %.1f\n", bench::MillisecondsSinceLaunch());
   {

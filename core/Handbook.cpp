@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/TerminationSignals.h"
+#include "platform/UserFolders.h"
 #include "search/IndexLocation.h"
 #include "store/DatabaseError.h"
 #include "store/LocalKeyRange.h"
@@ -113,7 +114,7 @@ void Handbook::StartSearchIndex() {
   std::error_code error;
   if (std::filesystem::is_regular_file(table, error)) transliterator->LoadFromFile(table);
   searchIndex_.SetTransliterator(std::move(transliterator));
-  searchIndex_.Start(database.DatabaseName(), search::IndexFolderFor(DatabaseFile()));
+  searchIndex_.Start(database.DatabaseName(), search::IndexFolderFor(platform::SearchIndexesFolder(), DatabaseFile()));
   database.SetCommitObserver([this] { searchIndex_.RequestSync(); });
 }
 

@@ -1,17 +1,13 @@
 #include "exchange/ContentDecoder.h"
 
 #include <algorithm>
-#include <climits>
 #include <vector>
 
-#include "exchange/GzipInflater.h"
 #include "text/AnsiCase.h"
+#include "text/Inflater.h"
 
 namespace exchange {
 namespace {
-
-// What one call of the inflater may write.
-constexpr std::size_t kPiece = 64 * 1024;
 
 // The codings of the header's list, trimmed and lowered, "identity" left out.
 std::vector<std::string> Codings(std::string_view contentEncoding) {
@@ -36,7 +32,7 @@ bool ContentDecoder::Supports(std::string_view contentEncoding) {
 }
 
 ContentDecoder::ContentDecoder(std::string_view contentEncoding) {
-  if (!Codings(contentEncoding).empty()) gzip_ = std::make_unique<GzipInflater>();
+  if (!Codings(contentEncoding).empty()) gzip_ = std::make_unique<text::Inflater>();
 }
 
 ContentDecoder::~ContentDecoder() = default;
@@ -49,39 +45,19 @@ ContentDecoder::Result ContentDecoder::Feed(std::string_view piece, std::string&
     return Result::Ok;
   }
   if (!piece.empty()) fed_ = true;
-  z_stream& stream = gzip_->stream();
   while (!piece.empty()) {
     // A stream of several members goes on with the next one, as gunzip reads it.
     if (streamEnded_) {
       gzip_->Reset();
       streamEnded_ = false;
     }
-    const std::size_t slice = std::min<std::size_t>(piece.size(), UINT_MAX);
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(piece.data()));
-    stream.avail_in = static_cast<uInt>(slice);
-    int result = Z_OK;
-    do {
-      // One byte past the bound at most, to tell a body of the bound from a longer one: `out`
-      // never needs more room than that, so it never grows past it by doubling.
-      const std::size_t filled = out.size();
-      const std::size_t left = maxOut - std::min(maxOut, filled);
-      const std::size_t room = left >= kPiece ? kPiece : left + 1;
-      out.resize(filled + room);
-      stream.next_out = reinterpret_cast<Bytef*>(out.data() + filled);
-      stream.avail_out = static_cast<uInt>(room);
-      result = inflate(&stream, Z_NO_FLUSH);
-      out.resize(filled + room - stream.avail_out);
-      if (out.size() > maxOut) {
-        out.resize(maxOut);
-        return Result::TooLong;
-      }
-      if (result == Z_DATA_ERROR || result == Z_STREAM_ERROR || result == Z_NEED_DICT || result == Z_MEM_ERROR) {
-        problem_ = stream.msg ? stream.msg : "zlib error " + std::to_string(result);
-        return Result::Damaged;
-      }
-    } while (result != Z_STREAM_END && (stream.avail_in > 0 || stream.avail_out == 0));
-    piece.remove_prefix(slice - stream.avail_in);
-    if (result == Z_STREAM_END) streamEnded_ = true;
+    switch (gzip_->Inflate(piece, out, maxOut)) {
+      case text::Inflater::Step::Ended: streamEnded_ = true; break;
+      case text::Inflater::Step::NeedsInput: break;
+      case text::Inflater::Step::Full: return Result::TooLong;
+      case text::Inflater::Step::Damaged: problem_ = gzip_->Problem(); return Result::Damaged;
+      case text::Inflater::Step::NoMemory: problem_ = "the gzip decoder ran out of memory"; return Result::Damaged;
+    }
   }
   return Result::Ok;
 }

@@ -7,9 +7,11 @@
 #include <string>
 #include <string_view>
 
-namespace exchange {
+namespace text {
+class Inflater;
+}
 
-class GzipInflater;
+namespace exchange {
 
 class ContentDecoder {
  public:
@@ -34,7 +36,7 @@ class ContentDecoder {
   const std::string& Problem() const { return problem_; }
 
  private:
-  std::unique_ptr<GzipInflater> gzip_;  // none for identity
+  std::unique_ptr<text::Inflater> gzip_;  // none for identity
   bool fed_ = false;
   bool streamEnded_ = false;
   std::string problem_;

@@ -1,18 +1,12 @@
 #include "exchange/UpdateBody.h"
 
 #include <algorithm>
-#include <climits>
-#include <cstdint>
-#include <utility>
 
-#include "exchange/GzipInflater.h"
 #include "exchange/UpdateDownloadError.h"
+#include "text/Inflater.h"
 
 namespace exchange {
 namespace {
-
-// What one call of the inflater may write.
-constexpr std::size_t kPiece = 256 * 1024;
 
 // Room for the whole document at the first go, when the body is a gzip stream ending in its
 // trailer: the length there, as far as the body could hold it (deflate shrinks at most 1032 to 1)
@@ -26,10 +20,12 @@ std::size_t LikelyDocumentSize(std::string_view body, std::size_t maxDocumentByt
   return std::min({trailerLength, body.size() * 1032, maxDocumentBytes}) + 1;
 }
 
+UpdateDownloadError TooLarge(std::size_t maxDocumentBytes) {
+  return UpdateDownloadError("The update document is larger than " + std::to_string(maxDocumentBytes) + " bytes");
+}
+
 void RequireWithinBound(std::size_t size, std::size_t maxDocumentBytes) {
-  if (size > maxDocumentBytes) {
-    throw UpdateDownloadError("The update document is larger than " + std::to_string(maxDocumentBytes) + " bytes");
-  }
+  if (size > maxDocumentBytes) throw TooLarge(maxDocumentBytes);
 }
 
 bool BeginsAsGzip(std::string_view body) {
@@ -45,52 +41,28 @@ std::string UnpackUpdateBody(std::string&& body, std::size_t maxDocumentBytes) {
 }
 
 std::string UnpackUpdateBody(std::string_view body, std::size_t maxDocumentBytes) {
-  GzipInflater inflater;
-  z_stream& stream = inflater.stream();
+  text::Inflater inflater;
   // Inflated straight into the document, which grows in large steps: no piece buffer to copy from.
-  std::string document(LikelyDocumentSize(body, maxDocumentBytes), '\0');
-  std::size_t filled = 0;
+  std::string document;
+  document.reserve(LikelyDocumentSize(body, maxDocumentBytes));
   std::string_view input = body;
-  for (;;) {
-    // zlib counts input in 32-bit units; a larger body is fed in slices.
-    if (stream.avail_in == 0 && !input.empty()) {
-      const std::size_t slice = std::min<std::size_t>(input.size(), UINT_MAX);
-      stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.data()));
-      stream.avail_in = static_cast<uInt>(slice);
-      input.remove_prefix(slice);
-    }
-    // Never more room than one byte past the bound, which tells a document too large.
-    if (document.size() == filled) {
-      const std::size_t most = maxDocumentBytes == SIZE_MAX ? SIZE_MAX : maxDocumentBytes + 1;
-      document.resize(std::min(std::max(filled + kPiece, 2 * document.size()), most));
-    }
-    const std::size_t room = std::min(document.size() - filled, kPiece);
-    stream.next_out = reinterpret_cast<Bytef*>(document.data() + filled);
-    stream.avail_out = static_cast<uInt>(room);
-    const int result = inflate(&stream, Z_NO_FLUSH);
-    const std::size_t produced = room - stream.avail_out;
-    RequireWithinBound(filled + produced, maxDocumentBytes);
-    filled += produced;
-
-    if (result == Z_STREAM_END) {
-      document.resize(filled);
-      return document;
-    }
-    if (result == Z_MEM_ERROR) throw UpdateDownloadError("The gzip decoder ran out of memory");
-    const bool inputSpent = stream.avail_in == 0 && input.empty();
-    const bool failed = result == Z_DATA_ERROR || result == Z_STREAM_ERROR || result == Z_NEED_DICT;
-    if (!failed && !(inputSpent && (result == Z_BUF_ERROR || produced == 0))) continue;
-
-    if (!inflater.headerRead()) {
-      RequireWithinBound(body.size(), maxDocumentBytes);
-      return std::string(body);
-    }
-    if (!failed) throw UpdateDownloadError("The gzip body ends before its compressed data does");
-    RequireWithinBound(filled + body.size(), maxDocumentBytes);
-    document.resize(filled);
-    document.append(body);
-    return document;
+  const text::Inflater::Step step = inflater.Inflate(input, document, maxDocumentBytes);
+  switch (step) {
+    case text::Inflater::Step::Ended: return document;
+    case text::Inflater::Step::Full: throw TooLarge(maxDocumentBytes);
+    case text::Inflater::Step::NoMemory: throw UpdateDownloadError("The gzip decoder ran out of memory");
+    case text::Inflater::Step::NeedsInput:
+    case text::Inflater::Step::Damaged: break;
   }
+  if (!inflater.HeaderRead()) {
+    RequireWithinBound(body.size(), maxDocumentBytes);
+    return std::string(body);
+  }
+  if (step == text::Inflater::Step::NeedsInput)
+    throw UpdateDownloadError("The gzip body ends before its compressed data does");
+  RequireWithinBound(document.size() + body.size(), maxDocumentBytes);
+  document.append(body);
+  return document;
 }
 
 }  // namespace exchange

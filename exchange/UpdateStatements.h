@@ -9,6 +9,7 @@
 
 #include "exchange/UpdateRecords.h"
 #include "store/FieldValues.h"
+#include "store/Statements.h"
 
 namespace exchange {
 
@@ -18,18 +19,17 @@ namespace exchange {
 namespace bound_statements {
 // The look-ups take the key as a parameter, so one prepared statement serves a whole document. Of
 // a term only whether it is stored, and whether it is a reader's own, counts: its texts (an article
-// blob) are not fetched.
-inline constexpr std::string_view SelectSectionByKey = "select * from SECTIONS where SECTION_UID = ?";
+// blob) are not fetched, so this one is a statement of its own, not a template's twin.
+inline constexpr std::string_view SelectSectionByKey =
+    store::statements::BoundLookup<store::statements::SelectSectionByKey>;
 inline constexpr std::string_view SelectTermByKey =
     "select EUPH_UID, EUPHEMIZM, CHANGED from EUPHEMIZMS where EUPH_UID = ?";
 // A reader's own article moved off a key the update brings a term under.
 inline constexpr std::string_view MoveTermKey = "update EUPHEMIZMS set EUPH_UID = ? where EUPH_UID = ?";
-inline constexpr std::string_view InsertSection = "insert into SECTIONS (SECTION_NAME, SECTION_UID) values (?, ?)";
-inline constexpr std::string_view UpdateSectionName = "update SECTIONS set SECTION_NAME = ? where SECTION_UID = ?";
-inline constexpr std::string_view InsertProducerTerm =
-    "insert into EUPHEMIZMS (EUPHEMIZM, ETIOLOGY, DESCRIPTION, SECTION_UID, EUPH_UID) values (?, ?, ?, ?, ?)";
-inline constexpr std::string_view UpdateProducerTerm =
-    "update EUPHEMIZMS set EUPHEMIZM = ?, ETIOLOGY = ?, DESCRIPTION = ?, CHANGED = \"\" where EUPH_UID = ?";
+inline constexpr std::string_view InsertSection = store::statements::Bound<store::statements::InsertSection>;
+inline constexpr std::string_view UpdateSectionName = store::statements::Bound<store::statements::UpdateSectionName>;
+inline constexpr std::string_view InsertProducerTerm = store::statements::Bound<store::statements::InsertProducerTerm>;
+inline constexpr std::string_view UpdateProducerTerm = store::statements::Bound<store::statements::UpdateProducerTerm>;
 }  // namespace bound_statements
 
 // One change statement as it is run and as it is reported.

@@ -2,13 +2,13 @@
 
 #include <QSettings>
 
-#include <cstdlib>
 #include <system_error>
 #include <utility>
 #include <vector>
 
 #include "platform/DateTimeText.h"
 #include "platform/QtText.h"
+#include "platform/UserFolders.h"
 #include "text/Cp1251.h"
 
 namespace platform {
@@ -43,17 +43,7 @@ std::string Describe(std::string_view section, std::string_view name) {
 
 }  // namespace
 
-std::filesystem::path SettingsStore::DefaultFile() {
-  const char* configHome = std::getenv("XDG_CONFIG_HOME");
-  std::filesystem::path base;
-  if (configHome && *configHome) {
-    base = configHome;
-  } else {
-    const char* home = std::getenv("HOME");
-    base = std::filesystem::path(home ? home : "") / ".config";
-  }
-  return base / "Korvand" / "Handbook.conf";
-}
+std::filesystem::path SettingsStore::DefaultFile() { return SettingsFile(); }
 
 SettingsStore::SettingsStore() : SettingsStore(DefaultFile()) {}
 

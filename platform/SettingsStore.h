@@ -25,7 +25,7 @@ class SettingsError : public std::runtime_error {
 
 class SettingsStore {
  public:
-  // $XDG_CONFIG_HOME/Korvand/Handbook.conf (~/.config when the variable is unset).
+  // SettingsFile(): $XDG_CONFIG_HOME/Korvand/Handbook.conf (~/.config when the variable is unset).
   static std::filesystem::path DefaultFile();
 
   SettingsStore();

@@ -13,6 +13,8 @@ import sys
 from pathlib import Path
 
 LAYERS = {
+    # The standard library; OpenSSL's libcrypto under text/Md5 and zlib under text/Inflater, so
+    # that MD5 and the inflate loop have one home that every layer may use.
     "text": [],
     "store": ["text"],
     # The article as HTML: a reader's card and the producer's desk show the same.

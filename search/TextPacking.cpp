@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "search/TextDictionary.h"
+#include "text/Inflater.h"
 
 namespace search {
 namespace {
@@ -58,24 +59,10 @@ std::string PackText(std::string_view text) {
 }
 
 std::string UnpackText(std::string_view packed) {
-  z_stream stream{};
-  if (inflateInit2(&stream, kWindowBits) != Z_OK) throw std::runtime_error("inflateInit2");
-  // A raw stream takes its dictionary before the first byte.
-  inflateSetDictionary(&stream, Dictionary(), DictionarySize());
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
-  stream.avail_in = static_cast<uInt>(packed.size());
+  text::Inflater inflater(-kWindowBits, TextDictionary());
   std::string text;
-  char buffer[16384];
-  int result = Z_OK;
-  while (result == Z_OK) {
-    stream.next_out = reinterpret_cast<Bytef*>(buffer);
-    stream.avail_out = sizeof buffer;
-    result = inflate(&stream, Z_NO_FLUSH);
-    text.append(buffer, sizeof buffer - stream.avail_out);
-    if (result == Z_BUF_ERROR && stream.avail_in == 0) break;
-  }
-  inflateEnd(&stream);
-  if (result != Z_STREAM_END) throw std::runtime_error("the index holds a text it cannot unpack");
+  if (inflater.Inflate(packed, text, std::string::npos) != text::Inflater::Step::Ended)
+    throw std::runtime_error("the index holds a text it cannot unpack");
   return text;
 }
 

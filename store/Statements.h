@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "store/BoundStatement.h"
+
 namespace store::statements {
 
 // Start-up and browsing.
@@ -30,9 +32,7 @@ inline constexpr std::string_view InsertLocalTerm =
     "(\"%s\", \"%s\", \"%s\", %d, \"*\")";
 // What adding executes: the same with the values bound, since a long article would make the text
 // too long for a statement. The template above still spells a failed add out to the user.
-inline constexpr std::string_view InsertLocalTermBound =
-    "insert into EUPHEMIZMS (EUPHEMIZM, ETIOLOGY, DESCRIPTION, SECTION_UID, CHANGED) values "
-    "(?, ?, ?, ?, \"*\")";
+inline constexpr std::string_view InsertLocalTermBound = Bound<InsertLocalTerm>;
 inline constexpr std::string_view ModifyTerm =
     "update EUPHEMIZMS\n"
     "set\n"
@@ -46,8 +46,6 @@ inline constexpr std::string_view DeleteTerm =
     "delete from EUPHEMIZMS\n"
     "where\n"
     "  EUPH_UID = :OLD_EUPH_UID";
-// One stored term by its key, for writing it back while the term list does not hold it.
-inline constexpr std::string_view SelectTermByKeyBound = "select * from EUPHEMIZMS where EUPH_UID = ?";
 inline constexpr std::string_view InsertTermRow =
     "insert into EUPHEMIZMS\n"
     "  (CHANGED, EUPHEMIZM, ETIOLOGY, DESCRIPTION)\n"
@@ -72,6 +70,8 @@ inline constexpr std::string_view UpdateSectionName =
     "update SECTIONS set SECTION_NAME = \"%s\" where SECTION_UID = %s";
 inline constexpr std::string_view KeepSection = "select 0 from SECTIONS";
 inline constexpr std::string_view SelectTermByKey = "select * from EUPHEMIZMS where EUPH_UID = ";
+// One stored term by its key, for writing it back while the term list does not hold it.
+inline constexpr std::string_view SelectTermByKeyBound = BoundLookup<SelectTermByKey>;
 inline constexpr std::string_view InsertProducerTerm =
     "insert into EUPHEMIZMS (EUPHEMIZM, ETIOLOGY, DESCRIPTION, SECTION_UID, EUPH_UID) values "
     "(\"%s\", \"%s\", \"%s\", \"%s\", \"%s\")";

@@ -1,6 +1,5 @@
 #include "text/TextUtilities.h"
 
-#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 
@@ -19,18 +18,10 @@ std::unique_ptr<TTransliterator>& Instance() {
   return instance;
 }
 
-std::filesystem::path UserDataHome() {
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg && std::filesystem::path(xdg).is_absolute()) return xdg;
-  const char* home = std::getenv("HOME");
-  if (home && *home) return std::filesystem::path(home) / ".local" / "share";
-  return {};  // nowhere to go: a folder relative to the working folder
-}
-
 }  // namespace
 
-void InitializeTextUtilities() {
-  Folder() = UserDataFolder();
+void InitializeTextUtilities(const std::filesystem::path& dataFolder) {
+  Folder() = dataFolder / "";
   Instance() = std::make_unique<TTransliterator>();
   try {
     Instance()->LoadFromFile(Folder() / "Translit.tlt");
@@ -43,8 +34,6 @@ void InitializeTextUtilities() {
 void FinalizeTextUtilities() { Instance().reset(); }
 
 const std::filesystem::path& DataFolder() { return Folder(); }
-
-std::filesystem::path UserDataFolder() { return UserDataHome() / "Korvand" / "Tessaly" / ""; }
 
 TTransliterator& GlobalTransliterator() {
   if (!Instance()) Instance() = std::make_unique<TTransliterator>();

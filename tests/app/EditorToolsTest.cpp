@@ -17,6 +17,7 @@
 #include "tests/app/SearchWindowFixture.h"
 #include "tests/support/Ansi.h"
 #include "tests/support/EditorControls.h"
+#include "tests/support/UserDataFolder.h"
 #include "text/TextUtilities.h"
 #include "widgets/CollapsibleBarItem.h"
 
@@ -27,21 +28,8 @@ using testing_support::ansi;
 
 class EditorToolsTest : public SearchWindowTest {
  protected:
-  EditorToolsTest() : savedDataHome_(qgetenv("XDG_DATA_HOME")) {
-    qputenv("XDG_DATA_HOME", QByteArray::fromStdString((dir_.path() / "data").string()));
-    const std::filesystem::path data = dir_.path() / "data/Korvand/Tessaly";
-    std::filesystem::create_directories(data);
-    std::filesystem::copy_file(std::filesystem::path(HANDBOOK_SOURCE_DIR) / "data/Translit.tlt", data / "Translit.tlt");
-    text::InitializeTextUtilities();
-  }
-  ~EditorToolsTest() override {
-    form_.reset();
-    text::FinalizeTextUtilities();
-    if (savedDataHome_.isNull())
-      qunsetenv("XDG_DATA_HOME");
-    else
-      qputenv("XDG_DATA_HOME", savedDataHome_);
-  }
+  // The window goes before the text utilities end.
+  ~EditorToolsTest() override { form_.reset(); }
 
   app::MainWindow& StartTools() {
     app::MainWindow& form = StartSearching({SectionLine(0, "Общие термины"), SectionLine(1, "Пустой"),
@@ -86,7 +74,7 @@ class EditorToolsTest : public SearchWindowTest {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
 
-  QByteArray savedDataHome_;
+  testing_support::UserDataFolder data_{dir_.path() / "data"};
   std::vector<std::string> editorShowed_;
 };
 

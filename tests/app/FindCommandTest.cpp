@@ -12,6 +12,7 @@
 #include <xapian.h>
 
 #include "app/CommandLine.h"
+#include "platform/UserFolders.h"
 #include "search/IndexFile.h"
 #include "search/IndexLocation.h"
 #include "store/Database.h"
@@ -149,7 +150,7 @@ TEST_F(FindCommand, AnUnfinishedIndexIsReadWithAWarningOrFinishedFirst) {
     testing_support::ScopedEnvironment environment;
     environment.Set("XDG_CACHE_HOME", (dir_.path() / "cache").string());
     // What a build stopped early leaves: all but the first term missing, the pass not marked ended.
-    Xapian::WritableDatabase index(search::IndexFolderFor(Handbook()).string());
+    Xapian::WritableDatabase index(search::IndexFolderFor(platform::SearchIndexesFolder(), Handbook()).string());
     std::vector<Xapian::docid> documents(index.postlist_begin(""), index.postlist_end(""));
     for (std::size_t i = 1; i < documents.size(); ++i) index.delete_document(documents[i]);
     search::MarkIndexInStep(index, false);

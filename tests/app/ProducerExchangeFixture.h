@@ -16,6 +16,7 @@
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/Gzip.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/UserDataFolder.h"
 #include "text/DateTime.h"
 #include "text/TextUtilities.h"
 
@@ -26,23 +27,11 @@ inline constexpr const char* kUpdateTarget = "/includes/dictupdgz.php?date=2008-
 
 class ProducerExchangeTest : public MainWindowTest {
  protected:
-  ProducerExchangeTest() : savedDataHome_(qgetenv("XDG_DATA_HOME")) {
-    qputenv("XDG_DATA_HOME", QByteArray::fromStdString((dir_.path() / "data").string()));
-    const std::filesystem::path tables = dir_.path() / "data/Korvand/Tessaly";
-    std::filesystem::create_directories(tables);
-    std::filesystem::copy_file(std::filesystem::path(HANDBOOK_SOURCE_DIR) / "data/Translit.tlt", tables / "Translit.tlt");
-    text::InitializeTextUtilities();
+  ProducerExchangeTest() {
     qputenv("KORVAND_PRODUCER_URL", QByteArray::fromStdString(server_.Url("")));
     platform::SetClock([this] { return now_; });
   }
-  ~ProducerExchangeTest() override {
-    platform::ResetClock();
-    text::FinalizeTextUtilities();
-    if (savedDataHome_.isNull())
-      qunsetenv("XDG_DATA_HOME");
-    else
-      qputenv("XDG_DATA_HOME", savedDataHome_);
-  }
+  ~ProducerExchangeTest() override { platform::ResetClock(); }
 
   app::MainWindow& StartOnHandbook() {
     app::MainWindow& form =
@@ -97,7 +86,7 @@ class ProducerExchangeTest : public MainWindowTest {
   }
 
   const text::DateTime now_ = text::EncodeDateTime({.year = 2026, .month = 12, .day = 10, .hour = 12});
-  QByteArray savedDataHome_;
+  testing_support::UserDataFolder data_{dir_.path() / "data"};
   std::string countReply_ = "0|0";
   std::string uploadReply_ = "OK";
   bool slowUpload_ = false;

@@ -31,19 +31,12 @@ void SearchWindowTest::Click(QWidget& widget, QPoint at, bool twice) {
   }
 }
 
-SearchWindowTest::SearchWindowTest() : savedConfigHome_(qgetenv("XDG_CONFIG_HOME")) {
+SearchWindowTest::SearchWindowTest() {
   // The editor keeps its placement among the user's settings.
-  qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((dir_.path() / "config").string()));
+  environment_.Set("XDG_CONFIG_HOME", (dir_.path() / "config").string());
 }
 
-SearchWindowTest::~SearchWindowTest() {
-  form_.reset();
-  if (savedConfigHome_.isNull()) {
-    qunsetenv("XDG_CONFIG_HOME");
-  } else {
-    qputenv("XDG_CONFIG_HOME", savedConfigHome_);
-  }
-}
+SearchWindowTest::~SearchWindowTest() { form_.reset(); }
 
 app::MainWindow& SearchWindowTest::StartSearching(const std::vector<std::string>& lines) {
   app::MainWindow& form = lines.empty() ? StartWithoutDatabase() : Start(lines);

@@ -1,7 +1,6 @@
 #pragma once
 // The main window with its editor, the search bar open, and the means to search and open hits as
 // the person does.
-#include <QByteArray>
 
 #include <string>
 #include <vector>
@@ -47,9 +46,6 @@ class SearchWindowTest : public MainWindowTest {
   int CardKey() const;
 
   cards::ArticleEditor editor_{handbook_};
-
- private:
-  QByteArray savedConfigHome_;
 };
 
 }  // namespace app_tests

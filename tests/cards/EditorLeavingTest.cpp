@@ -17,6 +17,7 @@
 #include "tests/cards/EditorScript.h"
 #include "tests/support/Ansi.h"
 #include "tests/support/EditorControls.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TempDir.h"
 
@@ -34,18 +35,10 @@ void PressEscape(ArticleEditor& shown) {
 
 class EditorLeavingTest : public ::testing::Test {
  protected:
-  EditorLeavingTest() : savedConfigHome_(qgetenv("XDG_CONFIG_HOME")) {
-    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(dir_.path().string()));
-  }
-  ~EditorLeavingTest() override {
-    if (savedConfigHome_.isNull())
-      qunsetenv("XDG_CONFIG_HOME");
-    else
-      qputenv("XDG_CONFIG_HOME", savedConfigHome_);
-  }
+  EditorLeavingTest() { environment_.Set("XDG_CONFIG_HOME", dir_.path().string()); }
 
   testing_support::TempDir dir_;
-  QByteArray savedConfigHome_;
+  testing_support::ScopedEnvironment environment_;
   core::Handbook handbook_{dir_.path().string() + "/"};
 };
 

@@ -17,6 +17,18 @@ namespace {
 using exchange::ProducerCategory;
 using exchange::ProducerTerm;
 
+// What the store runs: the change templates with their values bound, made from those templates.
+TEST(UpdateStatements, BoundFormsAreTheTemplatesWithParameters) {
+  namespace bound = exchange::bound_statements;
+  EXPECT_EQ(bound::SelectSectionByKey, "select * from SECTIONS where SECTION_UID = ?");
+  EXPECT_EQ(bound::InsertSection, "insert into SECTIONS (SECTION_NAME, SECTION_UID) values (?, ?)");
+  EXPECT_EQ(bound::UpdateSectionName, "update SECTIONS set SECTION_NAME = ? where SECTION_UID = ?");
+  EXPECT_EQ(bound::InsertProducerTerm,
+            "insert into EUPHEMIZMS (EUPHEMIZM, ETIOLOGY, DESCRIPTION, SECTION_UID, EUPH_UID) values (?, ?, ?, ?, ?)");
+  EXPECT_EQ(bound::UpdateProducerTerm,
+            "update EUPHEMIZMS set EUPHEMIZM = ?, ETIOLOGY = ?, DESCRIPTION = ?, CHANGED = \"\" where EUPH_UID = ?");
+}
+
 TEST(UpdateStatements, CategoryStatementsCarryTheReceivedTexts) {
   const ProducerCategory category{"12", text::Utf8ToCp1251("Кардиология")};
   EXPECT_EQ(exchange::CategoryLookupStatement(category), "select * from SECTIONS where SECTION_UID = 12");

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "tests/support/Ansi.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -97,12 +97,9 @@ TEST_F(SettingsStoreTest, ADamagedFileReadsAsMissingAndTakesNewValues) {
 }
 
 TEST_F(SettingsStoreTest, DefaultFileLivesUnderTheUsersConfigurationFolder) {
-  const char* saved = std::getenv("XDG_CONFIG_HOME");
-  const std::string restore = saved ? saved : "";
-  setenv("XDG_CONFIG_HOME", folder_.path().c_str(), 1);
+  testing_support::ScopedEnvironment environment;
+  environment.Set("XDG_CONFIG_HOME", folder_.path().string());
   EXPECT_EQ(platform::SettingsStore::DefaultFile(), File());
-  if (saved) setenv("XDG_CONFIG_HOME", restore.c_str(), 1);
-  else unsetenv("XDG_CONFIG_HOME");
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "tests/support/Ansi.h"
 #include "tests/support/HandbookDatabase.h"
 #include "tests/support/ScriptedMessageBoxes.h"
+#include "tests/support/UserDataFolder.h"
 #include "text/TextUtilities.h"
 
 namespace {
@@ -73,13 +74,7 @@ class ReaderExchangeTest : public ::testing::Test {
  protected:
   ReaderExchangeTest() {
     environment_.Set("XDG_CONFIG_HOME", home_.path().string() + "/config");
-    environment_.Set("XDG_DATA_HOME", home_.path().string() + "/data");
-    const std::filesystem::path tables = home_.path() / "data/Korvand/Tessaly";
-    std::filesystem::create_directories(tables);
-    std::filesystem::copy_file(std::filesystem::path(HANDBOOK_SOURCE_DIR) / "data/Translit.tlt", tables / "Translit.tlt");
-    text::InitializeTextUtilities();
   }
-  ~ReaderExchangeTest() override { text::FinalizeTextUtilities(); }
 
   std::string Download(const std::string& target) {
     httplib::Client client = server_.Client();
@@ -89,6 +84,7 @@ class ReaderExchangeTest : public ::testing::Test {
 
   testing_support::TempDir home_;
   testing_support::ScopedEnvironment environment_;
+  testing_support::UserDataFolder data_{home_.path() / "data"};
   testing_support::TempDir producerDir_;
   std::filesystem::path producerFile_ =
       producer_testing::MakeProducerDatabase(producerDir_);

@@ -196,14 +196,13 @@ TEST_F(IndexSync, LongHeadwordsAlikeInTheirFirst240LettersAreToldApartByTheTyped
   for (std::size_t i = 1; i < hits.size(); ++i) EXPECT_NE(hits[i].place, search::HitPlace::HeadwordStart);
 }
 
-TEST(IndexLocation, OneFolderPerHandbookFileInTheCacheFolder) {
-  testing_support::TempDir cache;
-  ::setenv("XDG_CACHE_HOME", cache.path().c_str(), 1);
-  const auto first = search::IndexFolderFor("/srv/a/DB/HANDBOOK.GDB");
-  const auto second = search::IndexFolderFor("/srv/b/DB/HANDBOOK.GDB");
+TEST(IndexLocation, OneFolderPerHandbookFileInTheIndexesFolder) {
+  const std::filesystem::path indexes = "/home/reader/.cache/Korvand/search";
+  const auto first = search::IndexFolderFor(indexes, "/srv/a/DB/HANDBOOK.GDB");
+  const auto second = search::IndexFolderFor(indexes, "/srv/b/DB/HANDBOOK.GDB");
   EXPECT_NE(first, second);
-  EXPECT_EQ(first, search::IndexFolderFor("/srv/a/DB/../DB/HANDBOOK.GDB"));
-  EXPECT_EQ(first.parent_path(), cache.path() / "Korvand" / "search");
+  EXPECT_EQ(first, search::IndexFolderFor(indexes, "/srv/a/DB/../DB/HANDBOOK.GDB"));
+  EXPECT_EQ(first.parent_path(), indexes);
 }
 
 }  // namespace

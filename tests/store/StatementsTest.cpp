@@ -165,4 +165,21 @@ TEST(StatementCatalogueTest, TextsAreTheDocumentedOnes) {
   EXPECT_EQ(statements::ClearEditedMarks, "update EUPHEMIZMS set changed = \"\" where changed = \"+\"");
 }
 
+// The statements run with bound values are made from the templates a rejected one is shown as;
+// these are the texts they must come to.
+TEST(StatementCatalogueTest, BoundTwinsAreTheTemplatesWithParameters) {
+  EXPECT_EQ(statements::InsertLocalTermBound,
+            "insert into EUPHEMIZMS (EUPHEMIZM, ETIOLOGY, DESCRIPTION, SECTION_UID, CHANGED) values "
+            "(?, ?, ?, ?, \"*\")");
+  EXPECT_EQ(statements::SelectTermByKeyBound, "select * from EUPHEMIZMS where EUPH_UID = ?");
+  EXPECT_EQ(std::string_view(statements::Bound<statements::UpdateProducerTerm>),
+            "update EUPHEMIZMS set EUPHEMIZM = ?, ETIOLOGY = ?, DESCRIPTION = ?, CHANGED = \"\" where EUPH_UID = ?");
+  EXPECT_EQ(std::string_view(statements::Bound<statements::SearchTerms>),
+            "select * from EUPHEMIZMS where upper(EUPHEMIZM collate PXW_CYRL) like \"%?%\" or "
+            "upper(ETIOLOGY collate PXW_CYRL) like \"%?%\" order by EUPHEMIZM")
+      << "a place inside a longer literal is bare, and \"%%\" is one \"%\"";
+  EXPECT_EQ(std::string_view(statements::BoundLookup<statements::SelectSectionByKey>),
+            "select * from SECTIONS where SECTION_UID = ?");
+}
+
 }  // namespace

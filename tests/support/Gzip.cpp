@@ -5,10 +5,10 @@
 #include <algorithm>
 
 namespace testing_support {
+namespace {
 
-std::string Gzip(const std::string& text) {
-  z_stream stream{};
-  deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+// Deflates the whole text with a stream set up by the caller, and ends the stream.
+std::string DeflateWhole(z_stream& stream, std::string_view text) {
   std::string packed(deflateBound(&stream, text.size()), '\0');
   stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
   stream.avail_in = static_cast<uInt>(text.size());
@@ -18,6 +18,21 @@ std::string Gzip(const std::string& text) {
   packed.resize(stream.total_out);
   deflateEnd(&stream);
   return packed;
+}
+
+}  // namespace
+
+std::string Gzip(const std::string& text) {
+  z_stream stream{};
+  deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+  return DeflateWhole(stream, text);
+}
+
+std::string RawDeflate(std::string_view text, int windowBits, std::string_view dictionary) {
+  z_stream stream{};
+  deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -windowBits, 8, Z_DEFAULT_STRATEGY);
+  deflateSetDictionary(&stream, reinterpret_cast<const Bytef*>(dictionary.data()), static_cast<uInt>(dictionary.size()));
+  return DeflateWhole(stream, text);
 }
 
 std::string GzipOfZeros(std::size_t size) {

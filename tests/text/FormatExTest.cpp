@@ -9,7 +9,6 @@
 #include "tests/support/Ansi.h"
 #include "tests/support/TempDir.h"
 #include "tests/text/RuleTableFile.h"
-#include "tests/support/ScopedEnvironment.h"
 #include "text/FormatExConverters.h"
 #include "text/MessageSink.h"
 #include "text/TextUtilities.h"
@@ -127,17 +126,15 @@ TEST(FormatEx, DoubleCharWritesEveryOccurrenceTwice) {
 class FormatExTransliteration : public ::testing::Test {
  protected:
   FormatExTransliteration() {
-    env_.Set("XDG_DATA_HOME", dir_.path().string());
     const auto folder = dir_.path() / "Korvand" / "Tessaly";
     std::filesystem::create_directories(folder);
     text_tests::WriteRuleTable(folder / "Translit.tlt", {"s=" + ansi("с"), "h=" + ansi("х"), "sh=" + ansi("ш"),
                                                          "u=" + ansi("у"), "m=" + ansi("м")});
-    text::InitializeTextUtilities();
+    text::InitializeTextUtilities(folder);
   }
   ~FormatExTransliteration() override { text::FinalizeTextUtilities(); }
 
   text_tests::PassThroughReset reset_;
-  testing_support::ScopedEnvironment env_;
   testing_support::TempDir dir_;
 };
 

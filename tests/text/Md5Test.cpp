@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -60,17 +60,19 @@ TEST(Md5, FeedingInPiecesGivesTheSameDigest) {
   }
 }
 
-TEST(Md5, EndClearsTheContextAndTheBitCountCarries) {
+// The context owns the library's digest: End lets it go, and the same context serves again.
+TEST(Md5, EndClearsTheContextForTheNextDigest) {
   text::Md5Context context;
-  text::Md5Begin(context);
-  context.count[0] = 0xFFFFFFF8u;  // one byte short of 2^32 bits
-  text::Md5Add(context, "x", 1);
-  EXPECT_EQ(context.count[0], 0u);
-  EXPECT_EQ(context.count[1], 1u);
   text::Md5Digest digest;
-  text::Md5End(digest, context);
-  const text::Md5Context cleared{};
-  EXPECT_EQ(std::memcmp(&context, &cleared, sizeof context), 0);
+  for (const Case& c : {kCases[2], kCases[0]}) {
+    text::Md5Begin(context);
+    text::Md5Add(context, c.input.data(), c.input.size());
+    text::Md5End(digest, context);
+    EXPECT_EQ(context.digest, nullptr);
+    EXPECT_EQ(text::Md5ToHex(digest), c.hex);
+  }
+  EXPECT_THROW(text::Md5Add(context, "x", 1), std::runtime_error) << "fed after its end";
+  EXPECT_THROW(text::Md5End(digest, context), std::runtime_error) << "ended twice";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // connections or change sets from one address, a front's real address, hostile text in the log.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -250,17 +251,23 @@ TEST_F(ServerAttacksTest, TheLogHasEveryRequestsAddressOnOneLineWithoutControlCh
   RawClient hostile(server_->Port(), "127.0.0.4");
   hostile.Send("GET /\x1b]0;owned\x07\x1b[2J?date=%1B HTTP/1.1\r\nHost: producer\r\nConnection: close\r\n\r\n");
   hostile.ReadAll(5s);
+  // Bytes that are no UTF-8 (a lone C1 introducer, a cut sequence, an overlong slash) and a C1
+  // control written as UTF-8.
+  RawClient invalid(server_->Port(), "127.0.0.6");
+  invalid.Send("GET /\x9B" "2J\xD0\xC0\xAF\xC2\x9B? HTTP/1.1\r\nHost: producer\r\nConnection: close\r\n\r\n");
+  invalid.ReadAll(5s);
   RawClient badDate(server_->Port(), "127.0.0.5");
   badDate.Send("GET /includes/dictupdgz.php?count=1&date=2008 HTTP/1.1\r\nHost: producer\r\nConnection: close\r\n\r\n");
   EXPECT_TRUE(badDate.ReadAll(5s).starts_with("HTTP/1.1 400"));
   std::this_thread::sleep_for(200ms);
   const std::vector<std::string> log = Log();
-  ASSERT_EQ(log.size(), 2u);
+  ASSERT_EQ(log.size(), 3u);
   for (const std::string& line : log) {
-    for (char c : line) EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20) << line;
+    EXPECT_FALSE(std::ranges::any_of(line, [](unsigned char c) { return c < 0x20 || c >= 0x7F; })) << line;
   }
   EXPECT_NE(log[0].find(" 127.0.0.4 GET /\\x1B]0;owned\\x07\\x1B[2J?date=%1B 404 "), std::string::npos) << log[0];
-  EXPECT_NE(log[1].find(" 127.0.0.5 GET /includes/dictupdgz.php?count=1&date=2008 400 "), std::string::npos) << log[1];
+  EXPECT_NE(log[1].find(" 127.0.0.6 GET /\\x9B2J\\xD0\\xC0\\xAF\\x9B? 404 "), std::string::npos) << log[1];
+  EXPECT_NE(log[2].find(" 127.0.0.5 GET /includes/dictupdgz.php?count=1&date=2008 400 "), std::string::npos) << log[2];
 }
 
 TEST_F(ServerAttacksTest, ADateIsAnsweredWithEverythingPublishedFromTwoDaysBeforeIt) {

@@ -19,6 +19,8 @@
 #include "platform/Clock.h"
 #include "producer/AddressHolds.h"
 #include "producer/ChangeSets.h"
+#include "producer/ClientAddress.h"
+#include "producer/ClientConnections.h"
 #include "producer/ConnectionDeadlines.h"
 #include "producer/DatabaseWorker.h"
 #include "producer/MultipartForm.h"
@@ -49,6 +51,7 @@ struct Request {
   std::string body;
   bool started = false;
   bool heldAddress = false;  // counted in the front's per-address bound
+  bool upload = false;  // a POST of readers' changes
   bool tooLarge = false;
   // Work on the database's thread: while it runs the connection is suspended.
   bool waiting = false;
@@ -118,6 +121,7 @@ struct ProducerServer::Impl {
         updates(this->options.publicationCheck, this->options.cacheBytes),
         quota(this->options.changeSetsPerAddressPerDay, this->options.changeSetsPerDay),
         holds(this->options.maxConnectionsPerAddress),
+        connections(this->options.maxConnectionsPerAddress),
         worker(databaseName) {}
 
   // --- replies
@@ -242,9 +246,10 @@ struct ProducerServer::Impl {
   }
 
   // Checks made once the headers are in; a refusal is answered at once, before any body.
-  MHD_Result Start(MHD_Connection* connection, Request& request, const char* method) {
+  MHD_Result Start(MHD_Connection* connection, Request& request, const char* method, const std::string& path) {
     request.started = true;
     request.method = method;
+    request.upload = request.method == "POST" && path == exchange::kChangesUploadPath;
     deadlines.Extend(connection, Clock::now() + options.bodyTime);
     if (MHD_get_connection_values(connection, MHD_HEADER_KIND, nullptr, nullptr) > options.maxHeaderLines)
       return Refuse(connection, request, 431, "more than " + std::to_string(options.maxHeaderLines) + " header lines");
@@ -254,7 +259,7 @@ struct ProducerServer::Impl {
       if (!request.heldAddress)
         return Refuse(connection, request, 429, "too many requests at once from " + request.address);
     }
-    if (IsUpload(request)) {
+    if (request.upload) {
       const char* encoding = Header(connection, MHD_HTTP_HEADER_CONTENT_ENCODING);
       if (encoding && std::strcmp(encoding, "identity") != 0)
         return Refuse(connection, request, 415, "the changes must come uncompressed, without Content-Encoding");
@@ -264,10 +269,6 @@ struct ProducerServer::Impl {
     return MHD_YES;
   }
 
-  static bool IsUpload(const Request& request) {
-    return request.method == "POST" && request.target == exchange::kChangesUploadPath;
-  }
-
   MHD_Result Handle(MHD_Connection* connection, const char* url, const char* method, const char* uploadData,
                     size_t* uploadSize, Request& request) {
     if (request.answered) {
@@ -275,13 +276,14 @@ struct ProducerServer::Impl {
       *uploadSize = 0;
       return MHD_YES;
     }
+    // The path without its query: the library keeps the arguments apart.
+    const std::string path = url;
     if (!request.started) {
-      Start(connection, request, method);
+      Start(connection, request, method, path);
       return MHD_YES;
     }
-    const std::string path = url;
     const bool get = request.method == "GET" || request.method == "HEAD";
-    if (request.method == "POST" && path == exchange::kChangesUploadPath) {
+    if (request.upload) {
       if (*uploadSize > 0) {
         // Past the bound the rest is read and dropped (the body's deadline ends a body without
         // end), so that the refusal reaches the client.
@@ -357,20 +359,25 @@ struct ProducerServer::Impl {
 
   static void OnConnection(void* cls, MHD_Connection* connection, void**, MHD_ConnectionNotificationCode code) {
     auto& impl = *static_cast<Impl*>(cls);
-    if (code == MHD_CONNECTION_NOTIFY_CLOSED) return impl.deadlines.Closed(connection);
+    if (code == MHD_CONNECTION_NOTIFY_CLOSED) {
+      impl.connections.Closed(connection);
+      return impl.deadlines.Closed(connection);
+    }
     const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
-    if (info) impl.deadlines.Opened(connection, info->connect_fd, Clock::now() + impl.options.headerTime);
+    if (!info) return;
+    // One over its client's bound is cut at once (the front's connections carry many readers).
+    const std::string address = SocketAddress(connection);
+    const bool allowed = address == impl.options.trustedFront || impl.connections.Opened(connection, ClientOf(address));
+    impl.deadlines.Opened(connection, info->connect_fd, allowed ? Clock::now() + impl.options.headerTime : Clock::now());
   }
 
   void Start() {
     const unsigned flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME;
-    const bool front = !options.trustedFront.empty();
     daemon = MHD_start_daemon(
         flags, 0, nullptr, nullptr, &Impl::OnRequest, this,                                     //
         MHD_OPTION_LISTEN_SOCKET, listenSocket,                                                   //
         MHD_OPTION_THREAD_POOL_SIZE, static_cast<unsigned>(std::max(1, options.threads)),         //
         MHD_OPTION_CONNECTION_LIMIT, static_cast<unsigned>(options.maxConnections),               //
-        MHD_OPTION_PER_IP_CONNECTION_LIMIT, front ? 0u : static_cast<unsigned>(options.maxConnectionsPerAddress),
         MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned>(options.readTimeout.count()),        //
         MHD_OPTION_CONNECTION_MEMORY_LIMIT, options.maxHeaderBytes,                                //
         MHD_OPTION_URI_LOG_CALLBACK, &Impl::OnRequestLine, this,                                  //
@@ -391,10 +398,12 @@ struct ProducerServer::Impl {
     daemon = nullptr;
   }
 
+
   ServerOptions options;
   UpdateCache updates;
   UploadQuota quota;
   AddressHolds holds;
+  ClientConnections connections;
   ConnectionDeadlines deadlines;
   std::atomic<int> storedUnanswered{0};
 

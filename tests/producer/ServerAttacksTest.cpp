@@ -122,6 +122,28 @@ TEST_F(ServerAttacksTest, UploadBodiesAreBoundedWhateverTheirForm) {
   EXPECT_EQ(producer_testing::ReceivedSets(file_).size(), 1u);
 }
 
+// Refused on the headers alone, before any body is sent, whatever query the path carries.
+TEST_F(ServerAttacksTest, AnUploadIsRefusedOnItsHeadersWithOrWithoutAQuery) {
+  Start();
+  const struct {
+    const char* target;
+    const char* header;
+    const char* status;
+  } cases[] = {
+      {"/includes/dictadd.php", "Content-Length: 100000000", "HTTP/1.1 413"},
+      {"/includes/dictadd.php?q=1", "Content-Length: 100000000", "HTTP/1.1 413"},
+      {"/includes/dictadd.php?", "Content-Length: 100000000", "HTTP/1.1 413"},
+      {"/includes/dictadd.php", "Content-Encoding: gzip\r\nContent-Length: 10", "HTTP/1.1 415"},
+      {"/includes/dictadd.php?q=1", "Content-Encoding: gzip\r\nContent-Length: 10", "HTTP/1.1 415"},
+  };
+  for (const auto& c : cases) {
+    RawClient client(server_->Port());
+    client.Send(std::string("POST ") + c.target + " HTTP/1.1\r\nHost: producer\r\n" + c.header + "\r\n\r\n");
+    const std::string reply = client.ReadAll(1500ms);
+    EXPECT_TRUE(reply.starts_with(c.status)) << c.target << " " << c.header << ": " << StatusOf(reply);
+  }
+}
+
 TEST_F(ServerAttacksTest, IdleAndTricklingConnectionsNeitherStopServiceNorStay) {
   Start();
   std::vector<std::unique_ptr<RawClient>> idle;
@@ -193,6 +215,25 @@ TEST_F(ServerAttacksTest, ConnectionsFromOneAddressAreBounded) {
   RawClient fifth(server_->Port(), "127.0.0.2");
   EXPECT_TRUE(fifth.ClosedWithin(2s)) << "one over the bound is closed at once";
   EXPECT_TRUE(Count("127.0.0.1").starts_with("HTTP/1.1 200")) << "another address is served";
+}
+
+// Behind a front its connections are the readers' and not bounded as one address's; every other
+// client still is.
+TEST_F(ServerAttacksTest, BehindAFrontOtherClientsAreStillBoundedByAddress) {
+  producer::ServerOptions options = SmallBounds();
+  options.maxConnectionsPerAddress = 4;
+  options.headerTime = 10s;
+  options.trustedFront = "127.0.0.1";
+  Start(options);
+  std::vector<std::unique_ptr<RawClient>> held;
+  for (int i = 0; i < 4; ++i) held.push_back(std::make_unique<RawClient>(server_->Port(), "127.0.0.2"));
+  std::vector<std::unique_ptr<RawClient>> front;
+  for (int i = 0; i < 8; ++i) front.push_back(std::make_unique<RawClient>(server_->Port(), "127.0.0.1"));
+  std::this_thread::sleep_for(200ms);
+  RawClient fifth(server_->Port(), "127.0.0.2");
+  EXPECT_TRUE(fifth.ClosedWithin(2s)) << "one over the bound is closed at once";
+  for (const auto& client : front) EXPECT_FALSE(client->ClosedWithin(100ms)) << "the front's connections stay";
+  EXPECT_TRUE(Count("127.0.0.1").starts_with("HTTP/1.1 200")) << "the front is served beside its 8";
 }
 
 TEST_F(ServerAttacksTest, ChangeSetsBeyondTheDailyBoundGet429AndNeverOk) {

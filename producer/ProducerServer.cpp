@@ -225,7 +225,8 @@ struct ProducerServer::Impl {
       return Refuse(connection, request, 429, refused);
     Suspend(connection, request);
     worker.Post({[this, connection, &request, terms = std::move(reading.terms)](store::Database& database) {
-                   StoreChangeSet(database, request.address, platform::Now(), terms);
+                   StoreChangeSet(database, request.address, platform::Now(), terms,
+                                  [this] { return !worker.Stopping(); });
                    ++storedUnanswered;
                    request.outcomeStatus = 200;
                    request.outcome = "OK";
@@ -390,14 +391,22 @@ struct ProducerServer::Impl {
   void Finish() {
     // Jobs not started are dropped, the one under way ends: every suspended connection is resumed.
     // A stored upload then gets its "OK" out before the connections close. (The library's own
-    // quiescing races with its threads' handling of the listening socket, so it is not used.)
-    worker.Stop();
+    // quiescing races with its threads' handling of the listening socket, so it is not used.) A
+    // set being stored is abandoned; its rollback is not waited for long.
+    rollingBack = !worker.Stop(kRollbackPatience);
+    // The library must not stop with the abandoned upload's connection suspended: then the
+    // daemon stops once the rollback is over (see ~Impl), unless the process ends first.
+    if (rollingBack) return;
     const auto until = Clock::now() + std::chrono::milliseconds(500);
     while (storedUnanswered > 0 && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     MHD_stop_daemon(daemon);
     daemon = nullptr;
   }
 
+  ~Impl() {
+    worker.Stop();
+    if (daemon) MHD_stop_daemon(daemon);
+  }
 
   ServerOptions options;
   UpdateCache updates;
@@ -406,6 +415,8 @@ struct ProducerServer::Impl {
   ClientConnections connections;
   ConnectionDeadlines deadlines;
   std::atomic<int> storedUnanswered{0};
+  static constexpr std::chrono::milliseconds kRollbackPatience{1000};
+  bool rollingBack = false;
 
   int listenSocket = -1;
   int port = 0;
@@ -470,6 +481,8 @@ void ProducerServer::Stop() {
   }
   impl.stateChanged.notify_all();
 }
+
+bool ProducerServer::StoppedWhileRollingBack() const { return impl_->rollingBack; }
 
 bool ProducerServer::IsRunning() const {
   const std::lock_guard lock(impl_->stateMutex);

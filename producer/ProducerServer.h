@@ -60,9 +60,13 @@ class ProducerServer {
   // Serves until Stop(); call after Bind().
   void Listen();
   // From any thread, also before Listen(): Listen() then returns at once. An upload whose changes
-  // are being stored is answered first; one not yet stored is dropped.
+  // are being stored is abandoned and rolled back; one not yet stored is dropped.
   void Stop();
   bool IsRunning() const;
+  // After Listen() returned: a change set was still being rolled back (a large one takes seconds).
+  // Its transaction is never committed; a process that ends now leaves it to the database, which
+  // treats a transaction whose process ended as rolled back.
+  bool StoppedWhileRollingBack() const;
 
   struct Impl;
 

@@ -30,6 +30,12 @@ void ConnectionDeadlines::Closed(const void* connection) {
   entries_.erase(connection);
 }
 
+bool ConnectionDeadlines::Passed(const void* connection) const {
+  const std::lock_guard lock(mutex_);
+  const auto entry = entries_.find(connection);
+  return entry == entries_.end() || entry->second.cut || entry->second.deadline <= Clock::now();
+}
+
 std::size_t ConnectionDeadlines::Cut() const {
   const std::lock_guard lock(mutex_);
   return cut_;

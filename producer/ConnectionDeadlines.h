@@ -28,6 +28,9 @@ class ConnectionDeadlines {
   // Called before the library closes the socket, so that a number reused is never shut down.
   void Closed(const void* connection);
 
+  // True when the connection's deadline has passed (or it was cut, or is not known).
+  bool Passed(const void* connection) const;
+
   // How many connections were cut so far.
   std::size_t Cut() const;
 

@@ -59,6 +59,7 @@ struct Request {
   int status = 0;
   std::size_t sent = 0;
   std::shared_ptr<const BuiltUpdate> update;
+  Clock::time_point bodyEnded;
   int outcomeStatus = 0;
   std::string outcome;
 };
@@ -201,6 +202,7 @@ struct ProducerServer::Impl {
       return Reply(connection, request, request.outcomeStatus, request.outcome);
     }
     if (request.tooLarge) return TooLarge(connection, request);
+    request.bodyEnded = Clock::now();
     const char* type = Header(connection, MHD_HTTP_HEADER_CONTENT_TYPE);
     const FormReading form = ReadMultipartForm(type ? type : "", request.body);
     if (!form.Valid()) return Refuse(connection, request, 400, form.fault);
@@ -225,8 +227,11 @@ struct ProducerServer::Impl {
       return Refuse(connection, request, 429, refused);
     Suspend(connection, request);
     worker.Post({[this, connection, &request, terms = std::move(reading.terms)](store::Database& database) {
+                   // Started only within the answer time; once started, given up only when the
+                   // client goes (the largest set is stored in seconds).
+                   if (Clock::now() > request.bodyEnded + options.uploadAnswerTime) throw StoreAbandoned();
                    StoreChangeSet(database, request.address, platform::Now(), terms,
-                                  [this] { return !worker.Stopping(); });
+                                  [this, connection] { return !worker.Stopping() && StillConnected(connection); });
                    ++storedUnanswered;
                    request.outcomeStatus = 200;
                    request.outcome = "OK";
@@ -239,6 +244,17 @@ struct ProducerServer::Impl {
                    Resume(connection);
                  }});
     return MHD_YES;
+  }
+
+  // The client of a suspended upload still waits for its reply: its connection is open and within
+  // its deadline.
+  bool StillConnected(MHD_Connection* connection) {
+    if (deadlines.Passed(connection)) return false;
+    const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+    if (!info) return false;
+    char next;
+    // 0: the client closed its side. (A reader sends nothing more before the reply.)
+    return recv(info->connect_fd, &next, 1, MSG_PEEK | MSG_DONTWAIT) != 0;
   }
 
   MHD_Result TooLarge(MHD_Connection* connection, Request& request) {

@@ -26,6 +26,9 @@ struct ServerOptions {
   std::chrono::seconds bodyTime{120};
   std::chrono::seconds sendTime{600};
   std::chrono::seconds idleTime{5};
+  // A reader waits 60 s for its upload's reply once the body is sent, then gives up and sends the
+  // set again later: an upload whose storing has not begun this long after its body is dropped.
+  std::chrono::seconds uploadAnswerTime{45};
   // The request line and headers of one request in bytes, and its header lines.
   std::size_t maxHeaderBytes = 32 * 1024;
   int maxHeaderLines = 64;

@@ -236,6 +236,35 @@ TEST_F(ServerAttacksTest, BehindAFrontOtherClientsAreStillBoundedByAddress) {
   EXPECT_TRUE(Count("127.0.0.1").starts_with("HTTP/1.1 200")) << "the front is served beside its 8";
 }
 
+// A set whose client went away while it was stored, and one whose reply is overdue behind a large
+// set (the reader then gives up, keeps its marks and sends again) are dropped, not stored twice.
+TEST_F(ServerAttacksTest, AnUploadIsStoredOnlyForAClientStillWaiting) {
+  producer::ServerOptions options;
+  options.uploadAnswerTime = 3s;  // a large set below is stored in about 4 s
+  Start(options);
+  std::vector<store::TermRecord> terms;
+  for (int i = 0; i < 60000; ++i) terms.push_back({1000000 + i, "term " + std::to_string(i), "", "", 0, ChangeMark::CreatedLocally});
+  const std::string large = exchange::ChangesUploadBody(kBoundary, ChangeDocument(terms));
+  const std::string largeUpload = Upload("Content-Length: " + std::to_string(large.size()) + "\r\nConnection: close\r\n", large);
+  auto gone = std::make_unique<RawClient>(server_->Port(), "127.0.0.2");
+  gone->Send(largeUpload);
+  std::this_thread::sleep_for(1s);
+  gone.reset();
+
+  RawClient busy(server_->Port(), "127.0.0.3");
+  busy.Send(largeUpload);
+  std::this_thread::sleep_for(300ms);
+  const std::string form = exchange::ChangesUploadBody(kBoundary, document_);
+  RawClient overdue(server_->Port(), "127.0.0.4");
+  overdue.Send(Upload("Content-Length: " + std::to_string(form.size()) + "\r\nConnection: close\r\n", form));
+  EXPECT_TRUE(busy.ReadAll(30s).ends_with("\r\n\r\nOK")) << "the large set is stored";
+  const std::string late = overdue.ReadAll(30s);
+  EXPECT_FALSE(late.ends_with("\r\n\r\nOK")) << StatusOf(late);
+  EXPECT_TRUE(late.starts_with("HTTP/1.1 503")) << StatusOf(late);
+  const auto sets = producer_testing::ReceivedSets(file_);
+  EXPECT_EQ(sets.size(), 1u) << "only the set whose client waited";
+}
+
 TEST_F(ServerAttacksTest, ChangeSetsBeyondTheDailyBoundGet429AndNeverOk) {
   producer::ServerOptions options = SmallBounds();
   options.changeSetsPerAddressPerDay = 2;

@@ -18,6 +18,7 @@
 #include "exchange/ChangesUpload.h"
 #include "platform/Clock.h"
 #include "producer/AddressHolds.h"
+#include "producer/ByteBudget.h"
 #include "producer/ChangeSets.h"
 #include "producer/ClientAddress.h"
 #include "producer/ClientConnections.h"
@@ -53,6 +54,10 @@ struct Request {
   bool heldAddress = false;  // counted in the front's per-address bound
   bool upload = false;  // a POST of readers' changes
   bool tooLarge = false;
+  bool overloaded = false;     // past the bound of bodies held at once
+  std::size_t heldBytes = 0;   // of that bound, until the request ends
+  Clock::time_point windowStart;  // the body's rate is measured a window at a time
+  std::size_t windowBytes = 0;
   // Work on the database's thread: while it runs the connection is suspended.
   bool waiting = false;
   bool answered = false;
@@ -120,7 +125,9 @@ struct ProducerServer::Impl {
   Impl(const std::string& databaseName, ServerOptions options)
       : options(std::move(options)),
         updates(this->options.publicationCheck, this->options.cacheBytes),
-        quota(this->options.changeSetsPerAddressPerDay, this->options.changeSetsPerDay),
+        quota({this->options.changeSetsPerAddressPerDay, this->options.changeSetsPerDay,
+               this->options.uploadBytesPerAddressPerDay, this->options.uploadBytesPerDay}),
+        buffered(this->options.maxBufferedBytes),
         holds(this->options.maxConnectionsPerAddress),
         connections(this->options.maxConnectionsPerAddress),
         worker(databaseName) {}
@@ -202,6 +209,7 @@ struct ProducerServer::Impl {
       return Reply(connection, request, request.outcomeStatus, request.outcome);
     }
     if (request.tooLarge) return TooLarge(connection, request);
+    if (request.overloaded) return Overloaded(connection, request);
     request.bodyEnded = Clock::now();
     const char* type = Header(connection, MHD_HTTP_HEADER_CONTENT_TYPE);
     const FormReading form = ReadMultipartForm(type ? type : "", request.body);
@@ -220,13 +228,14 @@ struct ProducerServer::Impl {
     if (!reading.Valid()) return Refuse(connection, request, 400, "malformed change document: " + reading.fault);
     if (const std::string fault = ChangeSetFault(reading.terms); !fault.empty())
       return Refuse(connection, request, 400, "change document refused: " + fault);
+    const std::size_t bytes = request.body.size();
     request.body.clear();
     request.body.shrink_to_fit();
     const long day = static_cast<long>(platform::Now());
-    if (const std::string refused = quota.Take(request.address, day); !refused.empty())
+    if (const std::string refused = quota.Take(request.address, day, bytes); !refused.empty())
       return Refuse(connection, request, 429, refused);
     Suspend(connection, request);
-    worker.Post({[this, connection, &request, terms = std::move(reading.terms)](store::Database& database) {
+    worker.Post({[this, connection, &request, bytes, terms = std::move(reading.terms)](store::Database& database) {
                    // Started only within the answer time; once started, given up only when the
                    // client goes (the largest set is stored in seconds).
                    if (Clock::now() > request.bodyEnded + options.uploadAnswerTime) throw StoreAbandoned();
@@ -237,8 +246,8 @@ struct ProducerServer::Impl {
                    request.outcome = "OK";
                    Resume(connection);
                  },
-                 [this, connection, &request] {
-                   quota.GiveBack(request.address);
+                 [this, connection, &request, bytes] {
+                   quota.GiveBack(request.address, bytes);
                    request.outcomeStatus = 503;
                    request.outcome = "the changes could not be stored\n";
                    Resume(connection);
@@ -257,6 +266,46 @@ struct ProducerServer::Impl {
     return recv(info->connect_fd, &next, 1, MSG_PEEK | MSG_DONTWAIT) != 0;
   }
 
+  MHD_Result Overloaded(MHD_Connection* connection, Request& request) {
+    const std::string body = "the server holds too many uploads at once; send yours again in a minute\n";
+    MHD_Response* response =
+        MHD_create_response_from_buffer(body.size(), const_cast<char*>(body.data()), MHD_RESPMEM_MUST_COPY);
+    MHD_add_response_header(response, MHD_HTTP_HEADER_RETRY_AFTER, "60");
+    Answer(connection, request, response, 503, body.size());
+    return MHD_YES;
+  }
+
+  // Takes a body's next bytes: false when the connection is to be dropped for trickling them.
+  bool TakeBody(Request& request, const char* data, std::size_t size) {
+    const auto now = Clock::now();
+    if (request.windowBytes == 0 && request.windowStart == Clock::time_point{}) request.windowStart = now;
+    request.windowBytes += size;
+    if (now - request.windowStart >= options.bodyRateWindow) {
+      const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now - request.windowStart).count();
+      if (request.windowBytes < static_cast<std::size_t>(options.minBodyBytesPerSecond) * static_cast<std::size_t>(seconds))
+        return false;
+      request.windowStart = now;
+      request.windowBytes = 0;
+    }
+    // Past a bound the rest is read and dropped (the body's deadline ends a body without end), so
+    // that the refusal reaches the client.
+    if (request.tooLarge || request.overloaded) return true;
+    if (request.body.size() + size > options.maxUploadBytes) {
+      request.tooLarge = true;
+    } else if (!buffered.Take(size)) {
+      request.overloaded = true;
+    } else {
+      request.heldBytes += size;
+      request.body.append(data, size);
+      return true;
+    }
+    request.body.clear();
+    request.body.shrink_to_fit();
+    buffered.Give(request.heldBytes);
+    request.heldBytes = 0;
+    return true;
+  }
+
   MHD_Result TooLarge(MHD_Connection* connection, Request& request) {
     return Refuse(connection, request, 413,
                   "the body is larger than " + std::to_string(options.maxUploadBytes) + " bytes");
@@ -272,7 +321,7 @@ struct ProducerServer::Impl {
       return Refuse(connection, request, 431, "more than " + std::to_string(options.maxHeaderLines) + " header lines");
     if (!options.trustedFront.empty() && request.address == options.trustedFront) {
       if (const char* real = Header(connection, "X-Real-IP")) request.address = VisibleText(std::string(real).substr(0, 64));
-      request.heldAddress = holds.Hold(request.address);
+      request.heldAddress = holds.Hold(ClientOf(request.address));
       if (!request.heldAddress)
         return Refuse(connection, request, 429, "too many requests at once from " + request.address);
     }
@@ -281,7 +330,11 @@ struct ProducerServer::Impl {
       if (encoding && std::strcmp(encoding, "identity") != 0)
         return Refuse(connection, request, 415, "the changes must come uncompressed, without Content-Encoding");
       const char* length = Header(connection, MHD_HTTP_HEADER_CONTENT_LENGTH);
-      if (length && std::strtoull(length, nullptr, 10) > options.maxUploadBytes) return TooLarge(connection, request);
+      const std::size_t declared = length ? std::strtoull(length, nullptr, 10) : 0;
+      if (declared > options.maxUploadBytes) return TooLarge(connection, request);
+      if (buffered.Used() + declared > buffered.Bound()) return Overloaded(connection, request);
+      // Grown at once to its declared size, not by doubling.
+      request.body.reserve(declared);
     }
     return MHD_YES;
   }
@@ -302,15 +355,7 @@ struct ProducerServer::Impl {
     const bool get = request.method == "GET" || request.method == "HEAD";
     if (request.upload) {
       if (*uploadSize > 0) {
-        // Past the bound the rest is read and dropped (the body's deadline ends a body without
-        // end), so that the refusal reaches the client.
-        if (request.tooLarge || request.body.size() + *uploadSize > options.maxUploadBytes) {
-          request.tooLarge = true;
-          request.body.clear();
-          request.body.shrink_to_fit();
-        } else {
-          request.body.append(uploadData, *uploadSize);
-        }
+        if (!TakeBody(request, uploadData, *uploadSize)) return MHD_NO;
         *uploadSize = 0;
         return MHD_YES;
       }
@@ -362,7 +407,8 @@ struct ProducerServer::Impl {
     *state = nullptr;
     if (!request) return;
     if (request->outcome == "OK") --impl.storedUnanswered;
-    if (request->heldAddress) impl.holds.Release(request->address);
+    if (request->heldAddress) impl.holds.Release(ClientOf(request->address));
+    impl.buffered.Give(request->heldBytes);
     impl.deadlines.Extend(connection, Clock::now() + impl.options.idleTime);
     if (impl.options.log) {
       const std::string status = request->status ? std::to_string(request->status) + " " + std::to_string(request->sent)
@@ -427,6 +473,7 @@ struct ProducerServer::Impl {
   ServerOptions options;
   UpdateCache updates;
   UploadQuota quota;
+  ByteBudget buffered;
   AddressHolds holds;
   ClientConnections connections;
   ConnectionDeadlines deadlines;

@@ -18,6 +18,13 @@ struct ServerOptions {
   int threads = 4;  // threads that serve connections
   // A change document larger than this is refused, whether its length is declared or not.
   std::size_t maxUploadBytes = std::size_t{16} * 1024 * 1024;
+  // The upload bodies held at once, all together (parsed, they stay until stored): beyond it an
+  // upload gets 503 with Retry-After.
+  std::size_t maxBufferedBytes = std::size_t{96} * 1024 * 1024;
+  // Once a body has begun, each window of this length must bring this many bytes a second, or the
+  // connection is dropped: a body trickled in keeps its memory for no one.
+  int minBodyBytesPerSecond = 2048;
+  std::chrono::seconds bodyRateWindow{10};
   // A client that sends or takes nothing for this long is dropped.
   std::chrono::seconds readTimeout{10};
   // Whole-request deadlines: the request line and headers; an upload's body; a reply's sending;
@@ -35,9 +42,11 @@ struct ServerOptions {
   int maxConnections = 1000;
   int maxConnectionsPerAddress = 64;
   int listenBacklog = 1024;
-  // Change sets taken a day from one address and from all.
+  // Change sets, and their bytes, taken a day from one address (an IPv6 /64) and from all.
   int changeSetsPerAddressPerDay = 100;
   int changeSetsPerDay = 10000;
+  std::size_t uploadBytesPerAddressPerDay = std::size_t{64} * 1024 * 1024;
+  std::size_t uploadBytesPerDay = std::size_t{2} * 1024 * 1024 * 1024;
   // The bytes of update documents kept.
   std::size_t cacheBytes = std::size_t{64} * 1024 * 1024;
   // The address of a front (a TLS proxy) whose X-Real-IP header names the client; empty: none.

@@ -265,6 +265,81 @@ TEST_F(ServerAttacksTest, AnUploadIsStoredOnlyForAClientStillWaiting) {
   EXPECT_EQ(sets.size(), 1u) << "only the set whose client waited";
 }
 
+// Bodies held open are bounded all together: past the bound an upload gets 503 with Retry-After,
+// whether its length is declared or it comes in chunks; what is held goes back when a request ends.
+TEST_F(ServerAttacksTest, TheBodiesHeldAtOnceAreBoundedAllTogether) {
+  producer::ServerOptions options = SmallBounds();
+  options.maxBufferedBytes = 100 * 1024;
+  options.bodyTime = 30s;
+  Start(options);
+  const std::string form = exchange::ChangesUploadBody(kBoundary, document_);
+  RawClient holding(server_->Port(), "127.0.0.2");
+  holding.Send(Upload("Content-Length: 60000\r\n", std::string(50000, 'x')));
+  std::this_thread::sleep_for(200ms);
+
+  RawClient declared(server_->Port(), "127.0.0.3");
+  declared.Send(Upload("Content-Length: 60000\r\n", ""));
+  const std::string early = declared.ReadAll(2s);
+  EXPECT_TRUE(early.starts_with("HTTP/1.1 503")) << "before its body: " << StatusOf(early);
+  EXPECT_NE(early.find("\r\nRetry-After: 60\r\n"), std::string::npos) << early;
+
+  RawClient chunked(server_->Port(), "127.0.0.4");
+  chunked.Send(Upload("Transfer-Encoding: chunked\r\n", Chunked(std::string(30000, 'x')) + Chunked(std::string(30000, 'x')) + Chunked("")));
+  const std::string late = chunked.ReadAll(5s);
+  EXPECT_TRUE(late.starts_with("HTTP/1.1 503")) << "once its body passed the bound: " << StatusOf(late);
+  EXPECT_NE(late.find("\r\nRetry-After: 60\r\n"), std::string::npos) << late;
+
+  RawClient within(server_->Port(), "127.0.0.5");
+  within.Send(Upload("Content-Length: " + std::to_string(form.size()) + "\r\nConnection: close\r\n", form));
+  EXPECT_TRUE(within.ReadAll(5s).ends_with("\r\n\r\nOK")) << "a small one still fits";
+  holding.Send(std::string(10000, 'x'));
+  EXPECT_TRUE(holding.ReadAll(5s).starts_with("HTTP/1.1 400")) << "not a form, but taken in whole";
+  RawClient after(server_->Port(), "127.0.0.4");
+  after.Send(Upload("Transfer-Encoding: chunked\r\nConnection: close\r\n", Chunked(form) + Chunked("")));
+  EXPECT_TRUE(after.ReadAll(5s).ends_with("\r\n\r\nOK")) << "what was held went back";
+}
+
+// Once a body has begun it must keep coming at the least rate; one trickled a byte at a time is
+// dropped long before the body's deadline.
+TEST_F(ServerAttacksTest, ABodyTrickledBelowTheLeastRateIsDropped) {
+  producer::ServerOptions options = SmallBounds();
+  options.bodyTime = 60s;
+  options.minBodyBytesPerSecond = 100;
+  options.bodyRateWindow = 1s;
+  Start(options);
+  RawClient slow(server_->Port(), "127.0.0.2");
+  slow.Send(Upload("Content-Length: 60000\r\n", std::string(1000, 'x')));
+  const auto started = std::chrono::steady_clock::now();
+  bool dropped = false;
+  for (int i = 0; i < 40 && !dropped; ++i) dropped = !slow.Send("x") || slow.ClosedWithin(200ms);
+  EXPECT_TRUE(dropped);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 4s);
+  EXPECT_TRUE(Count().starts_with("HTTP/1.1 200"));
+}
+
+// Besides the sets, their bytes are counted a day per address (an IPv6 /64) and in all.
+TEST_F(ServerAttacksTest, TheBytesOfChangeSetsAreBoundedADay) {
+  const std::string form = exchange::ChangesUploadBody(kBoundary, document_);
+  const auto send = [&](const char* from) {
+    RawClient client(server_->Port(), from);
+    client.Send(Upload("Content-Length: " + std::to_string(form.size()) + "\r\nConnection: close\r\n", form));
+    return client.ReadAll(5s);
+  };
+  producer::ServerOptions options = SmallBounds();
+  options.uploadBytesPerAddressPerDay = 2 * form.size() + 10;
+  options.uploadBytesPerDay = 3 * form.size() + 10;
+  Start(options);
+  EXPECT_TRUE(send("127.0.0.2").ends_with("\r\n\r\nOK"));
+  EXPECT_TRUE(send("127.0.0.2").ends_with("\r\n\r\nOK"));
+  const std::string third = send("127.0.0.2");
+  EXPECT_TRUE(third.starts_with("HTTP/1.1 429")) << StatusOf(third);
+  EXPECT_NE(third.find("MiB of change sets a day from one address"), std::string::npos) << third;
+  EXPECT_TRUE(send("127.0.0.3").ends_with("\r\n\r\nOK"));
+  const std::string overall = send("127.0.0.4");
+  EXPECT_TRUE(overall.starts_with("HTTP/1.1 429")) << StatusOf(overall);
+  EXPECT_EQ(producer_testing::ReceivedSets(file_).size(), 3u);
+}
+
 TEST_F(ServerAttacksTest, ChangeSetsBeyondTheDailyBoundGet429AndNeverOk) {
   producer::ServerOptions options = SmallBounds();
   options.changeSetsPerAddressPerDay = 2;

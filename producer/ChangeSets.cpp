@@ -90,6 +90,16 @@ void ForEachReceivedTerm(store::Database& database, bool undecidedOnly, std::siz
   }
 }
 
+std::vector<std::string> SendersBefore(store::Database& database, text::DateTime before, int most) {
+  store::Query query(database);
+  query.SetSQL("select first " + std::to_string(most) +
+               " SENDER, max(RECEIVED_AT) from CHANGE_SETS where RECEIVED_AT < ? group by SENDER order by 2 desc");
+  query.Open({TimestampText(before)});
+  std::vector<std::string> senders;
+  for (query.First(); !query.Eof(); query.Next()) senders.push_back(query.FieldByName("SENDER").AsString());
+  return senders;
+}
+
 std::vector<ChangeSetRow> ReadChangeSets(store::Database& database, bool undecidedOnly) {
   std::vector<ChangeSetRow> sets;
   ForEachReceivedTerm(database, undecidedOnly, 0, [&](const ChangeSetRow& set, const ReceivedTermRow& term) {

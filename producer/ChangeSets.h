@@ -59,6 +59,9 @@ int StoreChangeSet(store::Database& database, std::string_view sender, text::Dat
                    const std::vector<exchange::ReceivedTerm>& terms,
                    const std::function<bool()>& keepGoing = [] { return true; });
 
+// The senders of sets received before `before`, the latest first, `most` at most.
+std::vector<std::string> SendersBefore(store::Database& database, text::DateTime before, int most);
+
 // Every set by number, or only those with a term still undecided.
 std::vector<ChangeSetRow> ReadChangeSets(store::Database& database, bool undecidedOnly);
 

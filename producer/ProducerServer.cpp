@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cmath>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -20,6 +21,7 @@
 #include "producer/AddressHolds.h"
 #include "producer/ByteBudget.h"
 #include "producer/ChangeSets.h"
+#include "producer/CommitOrRollBack.h"
 #include "producer/ClientAddress.h"
 #include "producer/ClientConnections.h"
 #include "producer/ConnectionDeadlines.h"
@@ -434,7 +436,18 @@ struct ProducerServer::Impl {
     impl.deadlines.Opened(connection, info->connect_fd, allowed ? Clock::now() + impl.options.headerTime : Clock::now());
   }
 
+  // The day quotas favour clients that sent on an earlier day: the database knows them.
+  void LearnKnownSenders() {
+    worker.Post({[this](store::Database& database) {
+                   const text::DateTime today = std::floor(platform::Now());
+                   for (const std::string& sender : CommitOrRollBack(database, [&] { return SendersBefore(database, today, 200000); }))
+                     quota.Know(sender);
+                 },
+                 [] {}});
+  }
+
   void Start() {
+    LearnKnownSenders();
     const unsigned flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME;
     daemon = MHD_start_daemon(
         flags, 0, nullptr, nullptr, &Impl::OnRequest, this,                                     //

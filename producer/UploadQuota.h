@@ -1,8 +1,12 @@
 #pragma once
 // How many change sets, and how many bytes of them, the server takes a day: from one client (see
 // ClientOf) and from all. A flood of uploads then fills neither the editors' list nor the disk.
+// The day's total is not first come, first served: clients not seen on an earlier day share only
+// half of it, one network of them (see NetworkOf) an eighth, so that addresses made up by the
+// thousand cannot shut out the readers who sent before, nor other networks' new readers.
 #include <cstddef>
 #include <map>
+#include <set>
 #include <mutex>
 #include <string>
 
@@ -24,6 +28,8 @@ class UploadQuota {
   std::string Take(const std::string& address, long day, std::size_t bytes);
   // A set counted but not stored after all.
   void GiveBack(const std::string& address, std::size_t bytes);
+  // A client that sent a set on an earlier day (as the database tells when the server starts).
+  void Know(const std::string& address);
 
  private:
   struct Used {
@@ -35,6 +41,11 @@ class UploadQuota {
   long day_ = -1;
   Used total_;
   std::map<std::string, Used> byClient_;
+  // Of clients not known: all of them, and by network.
+  Used newClients_;
+  std::map<std::string, Used> byNetwork_;
+  std::set<std::string> known_;
+  static constexpr std::size_t kMostKnown = 200000;
 };
 
 }  // namespace producer

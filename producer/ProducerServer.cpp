@@ -132,6 +132,7 @@ struct ProducerServer::Impl {
         buffered(this->options.maxBufferedBytes),
         holds(this->options.maxConnectionsPerAddress),
         connections(this->options.maxConnectionsPerAddress),
+        deadlines(static_cast<std::size_t>(this->options.maxConnections) * 9 / 10),
         worker(databaseName) {}
 
   // --- replies
@@ -278,7 +279,7 @@ struct ProducerServer::Impl {
   }
 
   // Takes a body's next bytes: false when the connection is to be dropped for trickling them.
-  bool TakeBody(Request& request, const char* data, std::size_t size) {
+  bool TakeBody(MHD_Connection* connection, Request& request, const char* data, std::size_t size) {
     const auto now = Clock::now();
     if (request.windowBytes == 0 && request.windowStart == Clock::time_point{}) request.windowStart = now;
     request.windowBytes += size;
@@ -288,6 +289,7 @@ struct ProducerServer::Impl {
         return false;
       request.windowStart = now;
       request.windowBytes = 0;
+      deadlines.Progressed(connection);
     }
     // Past a bound the rest is read and dropped (the body's deadline ends a body without end), so
     // that the refusal reaches the client.
@@ -357,7 +359,7 @@ struct ProducerServer::Impl {
     const bool get = request.method == "GET" || request.method == "HEAD";
     if (request.upload) {
       if (*uploadSize > 0) {
-        if (!TakeBody(request, uploadData, *uploadSize)) return MHD_NO;
+        if (!TakeBody(connection, request, uploadData, *uploadSize)) return MHD_NO;
         *uploadSize = 0;
         return MHD_YES;
       }
@@ -381,6 +383,7 @@ struct ProducerServer::Impl {
 
   void Suspend(MHD_Connection* connection, Request& request) {
     request.waiting = true;
+    deadlines.Progressed(connection);
     MHD_suspend_connection(connection);
   }
 

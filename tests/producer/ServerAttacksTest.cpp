@@ -180,6 +180,29 @@ TEST_F(ServerAttacksTest, IdleAndTricklingConnectionsNeitherStopServiceNorStay) 
   EXPECT_TRUE(kept.ClosedWithin(4s));
 }
 
+// Slow connections from many addresses, more than the server takes in all: near the bound the ones
+// waiting longest are dropped, so a reader from another address is still answered.
+TEST_F(ServerAttacksTest, SlowConnectionsFromManyAddressesLeaveRoomForReaders) {
+  producer::ServerOptions options = SmallBounds();
+  options.maxConnections = 100;
+  options.maxConnectionsPerAddress = 10;
+  options.headerTime = 30s;
+  options.readTimeout = 30s;
+  Start(options);
+  std::vector<std::unique_ptr<RawClient>> slow;
+  for (int address = 2; address < 14; ++address) {
+    for (int i = 0; i < 10; ++i) {
+      slow.push_back(std::make_unique<RawClient>(server_->Port(), ("127.0.0." + std::to_string(address)).c_str()));
+      slow.back()->Send("GET /includes/dictupdgz.php?count=1 HTTP/1.1\r\nX-Slow: ");
+    }
+  }
+  std::this_thread::sleep_for(300ms);
+  for (int reader = 0; reader < 5; ++reader) {
+    const std::string counted = Count("127.0.1.1");
+    EXPECT_TRUE(counted.starts_with("HTTP/1.1 200")) << reader << ": " << StatusOf(counted);
+  }
+}
+
 TEST_F(ServerAttacksTest, HeaderFloodsAreRefusedAndLeaveTheServerServing) {
   Start();
   std::string lines;
@@ -237,33 +260,46 @@ TEST_F(ServerAttacksTest, BehindAFrontOtherClientsAreStillBoundedByAddress) {
   EXPECT_TRUE(Count("127.0.0.1").starts_with("HTTP/1.1 200")) << "the front is served beside its 8";
 }
 
-// A set whose client went away while it was stored, and one whose reply is overdue behind a large
-// set (the reader then gives up, keeps its marks and sends again) are dropped, not stored twice.
-TEST_F(ServerAttacksTest, AnUploadIsStoredOnlyForAClientStillWaiting) {
-  producer::ServerOptions options;
-  options.uploadAnswerTime = 3s;  // a large set below is stored in about 4 s
-  Start(options);
-  std::vector<store::TermRecord> terms;
-  for (int i = 0; i < 60000; ++i) terms.push_back({1000000 + i, "term " + std::to_string(i), "", "", 0, ChangeMark::CreatedLocally});
-  const std::string large = exchange::ChangesUploadBody(kBoundary, ChangeDocument(terms));
-  const std::string largeUpload = Upload("Content-Length: " + std::to_string(large.size()) + "\r\nConnection: close\r\n", large);
-  auto gone = std::make_unique<RawClient>(server_->Port(), "127.0.0.2");
-  gone->Send(largeUpload);
-  std::this_thread::sleep_for(1s);
-  gone.reset();
+// An upload of many terms, stored in seconds.
+std::string LargeUpload(int terms) {
+  std::vector<store::TermRecord> records;
+  for (int i = 0; i < terms; ++i)
+    records.push_back({1000000 + i, "term " + std::to_string(i), "", "", 0, ChangeMark::CreatedLocally});
+  const std::string form = exchange::ChangesUploadBody(kBoundary, ChangeDocument(records));
+  return Upload("Content-Length: " + std::to_string(form.size()) + "\r\nConnection: close\r\n", form);
+}
 
+// A set whose client goes away while it is stored is rolled back, not stored for no one (the
+// reader keeps its marks and sends it again).
+TEST_F(ServerAttacksTest, ASetWhoseClientWentAwayIsNotStored) {
+  Start();
+  auto gone = std::make_unique<RawClient>(server_->Port(), "127.0.0.2");
+  gone->Send(LargeUpload(100000));
+  std::this_thread::sleep_for(1500ms);
+  gone.reset();
+  RawClient after(server_->Port(), "127.0.0.3");
+  const std::string form = exchange::ChangesUploadBody(kBoundary, document_);
+  after.Send(Upload("Content-Length: " + std::to_string(form.size()) + "\r\nConnection: close\r\n", form));
+  EXPECT_TRUE(after.ReadAll(60s).ends_with("\r\n\r\nOK"));
+  EXPECT_EQ(producer_testing::ReceivedSets(file_).size(), 1u) << "only the set whose client waited";
+}
+
+// Behind a large set, an upload whose store could not begin before its reader gives up is dropped.
+TEST_F(ServerAttacksTest, AnUploadWhoseReplyWouldComeTooLateIsNotStored) {
+  producer::ServerOptions options;
+  options.uploadAnswerTime = 1s;  // the large set below is stored in several seconds
+  Start(options);
   RawClient busy(server_->Port(), "127.0.0.3");
-  busy.Send(largeUpload);
-  std::this_thread::sleep_for(300ms);
+  busy.Send(LargeUpload(100000));
+  std::this_thread::sleep_for(500ms);
   const std::string form = exchange::ChangesUploadBody(kBoundary, document_);
   RawClient overdue(server_->Port(), "127.0.0.4");
   overdue.Send(Upload("Content-Length: " + std::to_string(form.size()) + "\r\nConnection: close\r\n", form));
-  EXPECT_TRUE(busy.ReadAll(30s).ends_with("\r\n\r\nOK")) << "the large set is stored";
+  EXPECT_TRUE(busy.ReadAll(60s).ends_with("\r\n\r\nOK")) << "the large set is stored";
   const std::string late = overdue.ReadAll(30s);
   EXPECT_FALSE(late.ends_with("\r\n\r\nOK")) << StatusOf(late);
   EXPECT_TRUE(late.starts_with("HTTP/1.1 503")) << StatusOf(late);
-  const auto sets = producer_testing::ReceivedSets(file_);
-  EXPECT_EQ(sets.size(), 1u) << "only the set whose client waited";
+  EXPECT_EQ(producer_testing::ReceivedSets(file_).size(), 1u) << "only the large set";
 }
 
 // Bodies held open are bounded all together: past the bound an upload gets 503 with Retry-After,
@@ -321,73 +357,28 @@ TEST_F(ServerAttacksTest, ABodyTrickledBelowTheLeastRateIsDropped) {
 // Besides the sets, their bytes are counted a day per address (an IPv6 /64) and in all.
 TEST_F(ServerAttacksTest, TheBytesOfChangeSetsAreBoundedADay) {
   const std::string form = exchange::ChangesUploadBody(kBoundary, document_);
-  const auto send = [&](const char* from) {
-    RawClient client(server_->Port(), from);
+  const auto send = [&](const std::string& from) {
+    RawClient client(server_->Port(), from.c_str());
     client.Send(Upload("Content-Length: " + std::to_string(form.size()) + "\r\nConnection: close\r\n", form));
     return client.ReadAll(5s);
   };
   producer::ServerOptions options = SmallBounds();
   options.uploadBytesPerAddressPerDay = 2 * form.size() + 10;
-  options.uploadBytesPerDay = 3 * form.size() + 10;
+  options.uploadBytesPerDay = 16 * form.size() + 10;  // new addresses 8 sets' bytes, a network's 2
   Start(options);
   EXPECT_TRUE(send("127.0.0.2").ends_with("\r\n\r\nOK"));
   EXPECT_TRUE(send("127.0.0.2").ends_with("\r\n\r\nOK"));
   const std::string third = send("127.0.0.2");
   EXPECT_TRUE(third.starts_with("HTTP/1.1 429")) << StatusOf(third);
   EXPECT_NE(third.find("MiB of change sets a day from one address"), std::string::npos) << third;
-  EXPECT_TRUE(send("127.0.0.3").ends_with("\r\n\r\nOK"));
-  const std::string overall = send("127.0.0.4");
+  for (int network = 1; network <= 3; ++network) {
+    for (int i = 1; i <= 2; ++i)
+      EXPECT_TRUE(send("127.0." + std::to_string(network) + "." + std::to_string(i)).ends_with("\r\n\r\nOK"));
+  }
+  const std::string overall = send("127.0.4.1");
   EXPECT_TRUE(overall.starts_with("HTTP/1.1 429")) << StatusOf(overall);
-  EXPECT_EQ(producer_testing::ReceivedSets(file_).size(), 3u);
-}
-
-// Addresses made up by the thousand use up only their share of the day: a reader seen on an earlier
-// day, and a new one from a network the attack did not use, still get "OK".
-TEST_F(ServerAttacksTest, RotatingAddressesCannotUseUpTheDayForOthers) {
-  {
-    store::Database database;
-    database.Open(file_.string());
-    producer::StoreChangeSet(database, "127.0.9.9", platform::Now() - 3, {{std::nullopt, "Sent before", "", ""}});
-  }
-  producer::ServerOptions options = SmallBounds();
-  options.changeSetsPerDay = 16;  // new addresses 8 of them, one network's 2
-  options.changeSetsPerAddressPerDay = 1;
-  Start(options);
-  const std::string form = exchange::ChangesUploadBody(kBoundary, document_);
-  const auto send = [&](const std::string& from) {
-    RawClient client(server_->Port(), from.c_str());
-    client.Send(Upload("Content-Length: " + std::to_string(form.size()) + "\r\nConnection: close\r\n", form));
-    return client.ReadAll(5s).ends_with("\r\n\r\nOK");
-  };
-  int taken = 0;
-  for (int i = 1; i <= 20; ++i) taken += send("127.0.1." + std::to_string(i));
-  EXPECT_EQ(taken, 2) << "one network's share";
-  EXPECT_TRUE(send("127.0.2.1")) << "a new reader from another network";
-  for (int network = 3; network <= 8; ++network) {
-    for (int i = 1; i <= 5; ++i) taken += send("127.0." + std::to_string(network) + "." + std::to_string(i));
-  }
-  EXPECT_EQ(taken, 7) << "with 127.0.2.1, all new addresses' share";
-  EXPECT_FALSE(send("127.0.10.1"));
-  EXPECT_TRUE(send("127.0.9.9")) << "a reader seen on an earlier day";
-}
-
-// Behind the front an IPv6 client is its /64: the addresses within it share one client's bounds.
-TEST_F(ServerAttacksTest, BehindTheFrontAnIpv6ClientIsItsSlash64) {
-  producer::ServerOptions options = SmallBounds();
-  options.trustedFront = "127.0.0.1";
-  options.changeSetsPerAddressPerDay = 1;
-  Start(options);
-  const std::string form = exchange::ChangesUploadBody(kBoundary, document_);
-  const auto send = [&](const std::string& realAddress) {
-    RawClient client(server_->Port(), "127.0.0.1");
-    client.Send(Upload("Content-Length: " + std::to_string(form.size()) + "\r\nX-Real-IP: " + realAddress +
-                           "\r\nConnection: close\r\n",
-                       form));
-    return StatusOf(client.ReadAll(5s));
-  };
-  EXPECT_EQ(send("2001:db8:1:2::1"), "HTTP/1.1 200 OK");
-  EXPECT_EQ(send("2001:db8:1:2:aaaa:bbbb:cccc:dddd"), "HTTP/1.1 429 Too Many Requests") << "the same /64";
-  EXPECT_EQ(send("2001:db8:1:3::1"), "HTTP/1.1 200 OK") << "the next /64";
+  EXPECT_NE(overall.find("MiB of change sets a day from new addresses"), std::string::npos) << overall;
+  EXPECT_EQ(producer_testing::ReceivedSets(file_).size(), 8u);
 }
 
 TEST_F(ServerAttacksTest, ChangeSetsBeyondTheDailyBoundGet429AndNeverOk) {

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -133,7 +134,8 @@ struct ProducerServer::Impl {
         holds(this->options.maxConnectionsPerAddress),
         connections(this->options.maxConnectionsPerAddress),
         deadlines(static_cast<std::size_t>(this->options.maxConnections) * 9 / 10),
-        worker(databaseName) {}
+        worker(databaseName),
+        reads(databaseName) {}
 
   // --- replies
 
@@ -190,17 +192,61 @@ struct ProducerServer::Impl {
     const std::optional<std::string> checked = RequestTimestamp(date ? date : "");
     if (!checked) return Refuse(connection, request, 400, "the date must read yyyy-mm-dd hh:mm:ss");
     const std::string since = DaysBefore(*checked, kTimeZoneMarginDays);
-    if (const std::shared_ptr<const BuiltUpdate> kept = updates.Find(since))
-      return AnswerUpdate(connection, request, *kept, kept);
+    bool refreshDue = false;
+    const std::shared_ptr<const BuiltUpdate> kept = updates.Find(since, refreshDue);
+    if (refreshDue) reads.Post({[this](store::Database& database) { updates.Refresh(database); }, [] {}});
+    if (kept) return AnswerUpdate(connection, request, *kept, kept);
+    // Builds of documents not kept are bounded per client and in all: a client rotating dates
+    // makes the server build for it only so fast.
+    // Requests for a date already being built wait for that build without counting.
+    const std::string client = ClientOf(request.address);
+    bool counted = false;
+    {
+      const std::lock_guard lock(buildsMutex);
+      int& waiting = buildsWaiting[since];
+      if (waiting == 0) {
+        if (!builders.Hold(client)) {
+          buildsWaiting.erase(since);
+          return BuildsBusy(connection, request);
+        }
+        if (pendingBuilds >= options.maxPendingBuilds) {
+          builders.Release(client);
+          buildsWaiting.erase(since);
+          return BuildsBusy(connection, request);
+        }
+        ++pendingBuilds;
+        counted = true;
+      }
+      ++waiting;
+    }
     Suspend(connection, request);
-    worker.Post({[this, connection, &request, since](store::Database& database) {
-                   request.update = updates.Build(database, since);
-                   Resume(connection);
-                 },
-                 [this, connection, &request] {
-                   request.update = nullptr;
-                   Resume(connection);
-                 }});
+    const auto built = [this, client, since, counted] {
+      const std::lock_guard lock(buildsMutex);
+      if (--buildsWaiting[since] == 0) buildsWaiting.erase(since);
+      if (counted) {
+        --pendingBuilds;
+        builders.Release(client);
+      }
+    };
+    reads.Post({[this, connection, &request, since, built](store::Database& database) {
+                  request.update = updates.Build(database, since);
+                  built();
+                  Resume(connection);
+                },
+                [this, connection, &request, built] {
+                  request.update = nullptr;
+                  built();
+                  Resume(connection);
+                }});
+    return MHD_YES;
+  }
+
+  MHD_Result BuildsBusy(MHD_Connection* connection, Request& request) {
+    const std::string body = "the server is building other updates; ask again in a few seconds\n";
+    MHD_Response* response =
+        MHD_create_response_from_buffer(body.size(), const_cast<char*>(body.data()), MHD_RESPMEM_MUST_COPY);
+    MHD_add_response_header(response, MHD_HTTP_HEADER_RETRY_AFTER, "5");
+    Answer(connection, request, response, 503, body.size());
     return MHD_YES;
   }
 
@@ -471,6 +517,7 @@ struct ProducerServer::Impl {
     // A stored upload then gets its "OK" out before the connections close. (The library's own
     // quiescing races with its threads' handling of the listening socket, so it is not used.) A
     // set being stored is abandoned; its rollback is not waited for long.
+    reads.Stop();
     rollingBack = !worker.Stop(kRollbackPatience);
     // The library must not stop with the abandoned upload's connection suspended: then the
     // daemon stops once the rollback is over (see ~Impl), unless the process ends first.
@@ -482,6 +529,7 @@ struct ProducerServer::Impl {
   }
 
   ~Impl() {
+    reads.Stop();
     worker.Stop();
     if (daemon) MHD_stop_daemon(daemon);
   }
@@ -504,8 +552,14 @@ struct ProducerServer::Impl {
   std::condition_variable stateChanged;
   bool stopRequested = false;
   bool running = false;
-  // Last, so that it ends first: its jobs use the members above.
+  AddressHolds builders{2};
+  std::mutex buildsMutex;
+  int pendingBuilds = 0;
+  std::map<std::string, int> buildsWaiting;  // by date
+  // Last, so that they end first: their jobs use the members above. Stores go to `worker`; the
+  // readers' builds and refreshes to `reads`, so that they never wait behind a large set.
   DatabaseWorker worker;
+  DatabaseWorker reads;
 };
 
 ProducerServer::ProducerServer(const std::string& databaseName, ServerOptions options)

@@ -3,7 +3,8 @@
 // the two pages the handbook opens. It stands on the open internet: connections are served by a
 // few event-driven threads (idle and slow clients hold no thread), every request has a deadline
 // as a whole, headers, bodies, connections and uploads a day have bounds, and the database is
-// used from a thread of its own.
+// used from threads of their own: one stores uploads, the other builds and refreshes updates, and
+// a reader whose document is kept never waits for either.
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -47,6 +48,9 @@ struct ServerOptions {
   int changeSetsPerDay = 10000;
   std::size_t uploadBytesPerAddressPerDay = std::size_t{64} * 1024 * 1024;
   std::size_t uploadBytesPerDay = std::size_t{2} * 1024 * 1024 * 1024;
+  // Update documents being built at once for requests whose document is not kept (two at most
+  // for one client); beyond that 503 with Retry-After.
+  int maxPendingBuilds = 32;
   // The bytes of update documents kept.
   std::size_t cacheBytes = std::size_t{64} * 1024 * 1024;
   // The address of a front (a TLS proxy) whose X-Real-IP header names the client; empty: none.

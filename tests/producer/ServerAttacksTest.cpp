@@ -302,6 +302,25 @@ TEST_F(ServerAttacksTest, AnUploadWhoseReplyWouldComeTooLateIsNotStored) {
   EXPECT_EQ(producer_testing::ReceivedSets(file_).size(), 1u) << "only the large set";
 }
 
+// While a large set is stored, readers are answered from the kept document at once; the database
+// is asked again behind them.
+TEST_F(ServerAttacksTest, ReadersAreAnsweredWhileALargeSetIsStored) {
+  producer::ServerOptions options;
+  options.publicationCheck = 0ms;  // every request finds what was learned old
+  Start(options);
+  ASSERT_TRUE(Count().starts_with("HTTP/1.1 200"));
+  RawClient busy(server_->Port(), "127.0.0.3");
+  busy.Send(LargeUpload(100000));
+  std::this_thread::sleep_for(800ms);
+  for (int reader = 0; reader < 5; ++reader) {
+    RawClient client(server_->Port(), "127.0.0.4");
+    client.Send(std::string("GET ") + kCount + " HTTP/1.1\r\nHost: producer\r\nConnection: close\r\n\r\n");
+    const std::string counted = client.ReadAll(2s);
+    EXPECT_TRUE(counted.starts_with("HTTP/1.1 200")) << reader << ": " << StatusOf(counted);
+  }
+  EXPECT_TRUE(busy.ReadAll(60s).ends_with("\r\n\r\nOK"));
+}
+
 // Bodies held open are bounded all together: past the bound an upload gets 503 with Retry-After,
 // whether its length is declared or it comes in chunks; what is held goes back when a request ends.
 TEST_F(ServerAttacksTest, TheBodiesHeldAtOnceAreBoundedAllTogether) {

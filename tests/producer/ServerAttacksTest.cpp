@@ -400,6 +400,55 @@ TEST_F(ServerAttacksTest, TheBytesOfChangeSetsAreBoundedADay) {
   EXPECT_EQ(producer_testing::ReceivedSets(file_).size(), 8u);
 }
 
+// Addresses made up by the thousand use up only their share of the day: a reader seen on an earlier
+// day, and a new one from a network the attack did not use, still get "OK".
+TEST_F(ServerAttacksTest, RotatingAddressesCannotUseUpTheDayForOthers) {
+  {
+    store::Database database;
+    database.Open(file_.string());
+    producer::StoreChangeSet(database, "127.0.9.9", platform::Now() - 3, {{std::nullopt, "Sent before", "", ""}});
+  }
+  producer::ServerOptions options = SmallBounds();
+  options.changeSetsPerDay = 16;  // new addresses 8 of them, one network's 2
+  options.changeSetsPerAddressPerDay = 1;
+  Start(options);
+  const std::string form = exchange::ChangesUploadBody(kBoundary, document_);
+  const auto send = [&](const std::string& from) {
+    RawClient client(server_->Port(), from.c_str());
+    client.Send(Upload("Content-Length: " + std::to_string(form.size()) + "\r\nConnection: close\r\n", form));
+    return client.ReadAll(5s).ends_with("\r\n\r\nOK");
+  };
+  int taken = 0;
+  for (int i = 1; i <= 20; ++i) taken += send("127.0.1." + std::to_string(i));
+  EXPECT_EQ(taken, 2) << "one network's share";
+  EXPECT_TRUE(send("127.0.2.1")) << "a new reader from another network";
+  for (int network = 3; network <= 8; ++network) {
+    for (int i = 1; i <= 5; ++i) taken += send("127.0." + std::to_string(network) + "." + std::to_string(i));
+  }
+  EXPECT_EQ(taken, 7) << "with 127.0.2.1, all new addresses' share";
+  EXPECT_FALSE(send("127.0.10.1"));
+  EXPECT_TRUE(send("127.0.9.9")) << "a reader seen on an earlier day";
+}
+
+// Behind the front an IPv6 client is its /64: the addresses within it share one client's bounds.
+TEST_F(ServerAttacksTest, BehindTheFrontAnIpv6ClientIsItsSlash64) {
+  producer::ServerOptions options = SmallBounds();
+  options.trustedFront = "127.0.0.1";
+  options.changeSetsPerAddressPerDay = 1;
+  Start(options);
+  const std::string form = exchange::ChangesUploadBody(kBoundary, document_);
+  const auto send = [&](const std::string& realAddress) {
+    RawClient client(server_->Port(), "127.0.0.1");
+    client.Send(Upload("Content-Length: " + std::to_string(form.size()) + "\r\nX-Real-IP: " + realAddress +
+                           "\r\nConnection: close\r\n",
+                       form));
+    return StatusOf(client.ReadAll(5s));
+  };
+  EXPECT_EQ(send("2001:db8:1:2::1"), "HTTP/1.1 200 OK");
+  EXPECT_EQ(send("2001:db8:1:2:aaaa:bbbb:cccc:dddd"), "HTTP/1.1 429 Too Many Requests") << "the same /64";
+  EXPECT_EQ(send("2001:db8:1:3::1"), "HTTP/1.1 200 OK") << "the next /64";
+}
+
 TEST_F(ServerAttacksTest, ChangeSetsBeyondTheDailyBoundGet429AndNeverOk) {
   producer::ServerOptions options = SmallBounds();
   options.changeSetsPerAddressPerDay = 2;

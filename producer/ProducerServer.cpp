@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
@@ -311,8 +312,10 @@ struct ProducerServer::Impl {
     const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
     if (!info) return false;
     char next;
-    // 0: the client closed its side. (A reader sends nothing more before the reply.)
-    return recv(info->connect_fd, &next, 1, MSG_PEEK | MSG_DONTWAIT) != 0;
+    // 0: the client closed its side; an error other than "nothing yet": it is gone. (A reader
+    // sends nothing more before the reply.)
+    const ssize_t peeked = recv(info->connect_fd, &next, 1, MSG_PEEK | MSG_DONTWAIT);
+    return peeked > 0 || (peeked < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR));
   }
 
   MHD_Result Overloaded(MHD_Connection* connection, Request& request) {

@@ -36,27 +36,30 @@ std::string UploadQuota::Take(const std::string& address, long day, std::size_t 
     byNetwork_.clear();
   }
   const std::string client = ClientOf(address);
+  const std::string network = NetworkOf(address);
   const bool known = known_.contains(client);
-  Used& mine = byClient_[client];
-  Used& network = byNetwork_[NetworkOf(address)];
+  // Looked up without adding: a refused request leaves nothing behind (made-up addresses by the
+  // million would fill the maps, and become known the next day).
+  const auto used = [](const std::map<std::string, Used>& map, const std::string& key) {
+    const auto found = map.find(key);
+    return found == map.end() ? Used{} : found->second;
+  };
+  const Used mine = used(byClient_, client);
+  const Used ours = used(byNetwork_, network);
   for (const std::string& refused :
        {Passed("", total_.sets, total_.bytes, bounds_.sets, bounds_.bytes, bytes),
         Passed(" from one address", mine.sets, mine.bytes, bounds_.setsPerClient, bounds_.bytesPerClient, bytes),
         known ? std::string() : Passed(" from new addresses", newClients_.sets, newClients_.bytes, bounds_.sets / 2,
                                        bounds_.bytes / 2, bytes),
-        known ? std::string() : Passed(" from one network's new addresses", network.sets, network.bytes,
+        known ? std::string() : Passed(" from one network's new addresses", ours.sets, ours.bytes,
                                        std::max(1, bounds_.sets / 8), bounds_.bytes / 8, bytes)}) {
     if (!refused.empty()) return refused;
   }
-  for (Used* used : {&total_, &mine}) {
-    ++used->sets;
-    used->bytes += bytes;
-  }
-  if (!known) {
-    for (Used* used : {&newClients_, &network}) {
-      ++used->sets;
-      used->bytes += bytes;
-    }
+  std::vector<Used*> counted = {&total_, &byClient_[client]};
+  if (!known) counted.insert(counted.end(), {&newClients_, &byNetwork_[network]});
+  for (Used* counts : counted) {
+    ++counts->sets;
+    counts->bytes += bytes;
   }
   return {};
 }

@@ -10,6 +10,15 @@ by itself after its phase. Figures: requests/s and p99 of the count and of the k
 requests the attackers got answered, and the server's largest resident memory.
 
   bench/soak.py [--seconds 10] [--terms 8356] BINARY...    (e.g. an old build and build/bin/korvand-producer)
+
+With --bytes, one binary is attacked instead in phases, one attack at a time (loopback only, each
+phase --seconds long, every loop bounded): 8 MiB uploads held open with their last kilobyte trickling,
+32 from 4 addresses, 130,000-term uploads on 4 connections, 1,000 slow connections from 20 addresses, and
+rotating addresses (127.1.x.y and on) against the day quota. A reader from 127.0.0.1, which no attacker
+uses, is measured with wrk meanwhile; one table: the reader's count and download p99 in each
+phase, the server's peak memory and the database's growth.
+
+  bench/soak.py --bytes [--seconds 10] build/bin/korvand-producer
 """
 import argparse
 import asyncio
@@ -164,6 +173,165 @@ class Attack:
         self.thread.join(timeout=30)
 
 
+BOUNDARY = "--------121026132005123"
+
+
+def change_form(terms, first=1000000000, text=""):
+    """A reader's upload of `terms` new terms (Windows-1251, CR LF), as the program sends it."""
+    lines = ['<?xml version="1.0" encoding="windows-1251"?>', "<update>"]
+    for i in range(terms):
+        lines += ["", "<euphemizm>", "<uid></uid>", f"<title>soak {first + i}</title>", "<etiology></etiology>",
+                  f"<description>{text}</description>", "</euphemizm>"]
+    lines.append("</update>")
+    document = "".join(line + "\r\n" for line in lines).encode("cp1251")
+    return (f"--{BOUNDARY}\r\nContent-Disposition: form-data; name=\"xmlfile\"\r\n\r\n".encode() + document +
+            f"\r\n--{BOUNDARY}--\r\n".encode())
+
+
+def upload_head(length, extra=""):
+    return (f"POST /includes/dictadd.php HTTP/1.1\r\nHost: x\r\nContent-Type: multipart/form-data; "
+            f"boundary={BOUNDARY}\r\nContent-Length: {length}\r\n{extra}\r\n").encode()
+
+
+class ByteAttack:
+    """One of the phases of --bytes, on an event loop of its own, until stop()."""
+
+    def __init__(self, port, kind):
+        self.port, self.kind = port, kind
+        self.running = True
+        self.answers = {}
+        self.loop = asyncio.new_event_loop()
+        self.thread = threading.Thread(target=self.loop.run_until_complete, args=(self.main(),))
+
+    def count(self, status):
+        self.answers[status] = self.answers.get(status, 0) + 1
+
+    async def send(self, address, payload, pace=None):
+        try:
+            reader, writer = await asyncio.open_connection("127.0.0.1", self.port, local_addr=(address, 0))
+            if pace is None:
+                writer.write(payload)
+                await asyncio.wait_for(writer.drain(), 30)
+            else:
+                await pace(writer, payload)
+            head = await asyncio.wait_for(reader.read(64), 60)
+            self.count(head.split(b" ")[1].decode() if head.count(b" ") else "cut")
+            writer.close()
+        except (OSError, asyncio.TimeoutError, asyncio.IncompleteReadError):
+            self.count("cut")
+            await asyncio.sleep(0.2)
+
+    async def trickled_tail(self, writer, payload):
+        # All but the last kilobyte at once, then a byte every 5 s.
+        writer.write(payload[:-1024])
+        await asyncio.wait_for(writer.drain(), 30)
+        for i in range(len(payload) - 1024, len(payload)):
+            if not self.running:
+                break
+            writer.write(payload[i:i + 1])
+            await asyncio.wait_for(writer.drain(), 30)
+            await asyncio.sleep(5)
+
+    async def slow(self, address):
+        while self.running:
+            try:
+                reader, writer = await asyncio.open_connection("127.0.0.1", self.port, local_addr=(address, 0))
+                writer.write(f"GET {COUNT} HTTP/1.1\r\nHost: x\r\n".encode())
+                while self.running:
+                    writer.write(b"X")
+                    await writer.drain()
+                    try:
+                        if await asyncio.wait_for(reader.read(1024), 5) == b"":
+                            break
+                    except asyncio.TimeoutError:
+                        pass
+                writer.close()
+            except OSError:
+                await asyncio.sleep(0.5)
+
+    async def repeat(self, address, payload, pace=None):
+        while self.running:
+            await self.send(address, payload, pace)
+
+    async def main(self):
+        if self.kind == "held uploads":
+            body = change_form(1, text="x" * (8 << 20))
+            payload = upload_head(len(body)) + body
+            tasks = [self.repeat(f"127.0.0.{20 + a}", payload, self.trickled_tail) for a in range(4) for _ in range(8)]
+        elif self.kind == "130,000-term uploads":
+            body = change_form(130000)
+            payload = upload_head(len(body)) + body
+            tasks = [self.repeat(f"127.0.0.{40 + a}", payload) for a in range(4)]
+        elif self.kind == "1,000 slow connections":
+            tasks = [self.slow(f"127.0.0.{60 + a}") for a in range(20) for _ in range(50)]
+        else:  # rotating addresses against the day quota
+            body = change_form(1, text="y" * 1000)
+            payload = upload_head(len(body), "Connection: close\r\n") + body
+
+            async def rotate(first):
+                n = first
+                while self.running and n < first + 20000:
+                    await self.send(f"127.{1 + n // 62500}.{(n // 250) % 250}.{1 + n % 250}", payload)
+                    n += 1
+            tasks = [rotate(i * 20000) for i in range(8)]
+        await asyncio.gather(*tasks, return_exceptions=True)
+
+    def start(self):
+        self.thread.start()
+
+    def stop(self):
+        self.running = False
+        self.thread.join(timeout=90)
+
+
+def measure_bytes(binary, folder, terms, seconds):
+    database = os.path.join(folder, "PRODUCER.FDB")
+    script = os.path.join(folder, "data.sql")
+    data_script(script, terms)
+    subprocess.run([binary, "--database", database, "import", script], check=True, capture_output=True)
+    port = free_port()
+    log = open(os.path.join(folder, "serve.log"), "w")
+    server = subprocess.Popen([binary, "--database", database, "serve", "--port", str(port)], stderr=log)
+    base = f"http://127.0.0.1:{port}"
+    for _ in range(300):
+        try:
+            with socket.create_connection(("127.0.0.1", port), timeout=1):
+                break
+        except OSError:
+            time.sleep(0.1)
+    subprocess.run(["curl", "-s", "-o", "/dev/null", "-H", GZIP, base + DOWNLOAD])
+    rows = []
+    for kind in ["held uploads", "130,000-term uploads", "1,000 slow connections", "rotating addresses"]:
+        peak = [0]
+        sampling = [True]
+
+        def sample():
+            while sampling[0]:
+                peak[0] = max(peak[0], rss_kib(server.pid))
+                time.sleep(0.2)
+
+        sampler = threading.Thread(target=sample)
+        sampler.start()
+        size = os.path.getsize(database)
+        attack = ByteAttack(port, kind)
+        attack.start()
+        time.sleep(3)
+        count = wrk(base + COUNT, seconds, 4)
+        download = wrk(base + DOWNLOAD, seconds, 4, GZIP)
+        attack.stop()
+        sampling[0] = False
+        sampler.join()
+        rows.append((kind, count, download, peak[0], os.path.getsize(database) - size, attack.answers))
+        time.sleep(2)
+    server.send_signal(signal.SIGTERM)
+    try:
+        server.wait(timeout=60)
+    except subprocess.TimeoutExpired:
+        server.kill()
+        server.wait()
+    return rows
+
+
 def measure(binary, folder, terms, seconds):
     database = os.path.join(folder, "PRODUCER.FDB")
     script = os.path.join(folder, "data.sql")
@@ -218,10 +386,26 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--seconds", type=int, default=10)
     parser.add_argument("--terms", type=int, default=8356)
+    parser.add_argument("--bytes", action="store_true", help="the attacks on bytes, one binary")
     parser.add_argument("binaries", nargs="+")
     arguments = parser.parse_args()
     if not shutil.which("wrk"):
         sys.exit("wrk is not installed (apt-get install wrk)")
+    if arguments.bytes:
+        print(f"{arguments.terms} published terms; the reader: wrk from 127.0.0.1, 2 threads, 4 connections, "
+              f"{arguments.seconds} s for the count and as long for the download, during each attack\n")
+        print("| attack | count p99 | counts/s | download p99 | downloads/s | RSS peak | database growth | "
+              "attackers' answers |")
+        print("|---|---|---|---|---|---|---|---|")
+        with tempfile.TemporaryDirectory(prefix="korvand-soak-") as folder:
+            for kind, count, download, peak, growth, answers in measure_bytes(
+                    arguments.binaries[0], folder, arguments.terms, arguments.seconds):
+                def p99(figure):
+                    return "no answer" if figure[1] is None else f"{figure[1]:.1f} ms"
+                print(f"| {kind} | {p99(count)} | {count[0]:,.0f} | {p99(download)} | {download[0]:,.0f} | "
+                      f"{peak // 1024} MB | {growth / 1048576:.1f} MB | "
+                      f"{', '.join(f'{k}: {v}' for k, v in sorted(answers.items()))} |", flush=True)
+        return
     print(f"{arguments.terms} published terms; wrk 2 threads, 50 connections quiet and 10 under attack, "
           f"{arguments.seconds} s a case\n")
     print("| server | count/s quiet | download/s quiet | count/s attacked | count p99 attacked | "

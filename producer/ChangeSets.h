@@ -1,6 +1,8 @@
 #pragma once
 // The change sets readers sent, kept for the editors: who sent them, when, and each term as sent.
+#include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +27,9 @@ struct ReceivedTermRow {
   std::string description;
   std::string decision;            // "", kAccepted or kRejected
   std::optional<int> publishedUid;  // the published term an accepted one became
+  // The whole texts' lengths in characters, when they were read shortened.
+  std::size_t etiologyLength = 0;
+  std::size_t descriptionLength = 0;
 };
 
 struct ChangeSetRow {
@@ -41,11 +46,28 @@ inline constexpr std::size_t kLongestEtiology = 2000;
 // Empty when every term fits the handbook's columns; else a short reason.
 std::string ChangeSetFault(const std::vector<exchange::ReceivedTerm>& terms);
 
-// Stores the set and commits; returns its number. On an error nothing of it stays.
+// Thrown by StoreChangeSet when told to stop before the commit.
+class StoreAbandoned : public std::runtime_error {
+ public:
+  StoreAbandoned() : std::runtime_error("the change set was abandoned before it was stored") {}
+};
+
+// Stores the set and commits; returns its number. On an error nothing of it stays. `keepGoing` is
+// asked now and then (a large set takes seconds) and last just before the commit: when it says
+// no, the set is rolled back and StoreAbandoned thrown.
 int StoreChangeSet(store::Database& database, std::string_view sender, text::DateTime receivedAt,
-                   const std::vector<exchange::ReceivedTerm>& terms);
+                   const std::vector<exchange::ReceivedTerm>& terms,
+                   const std::function<bool()>& keepGoing = [] { return true; });
+
+// The senders of sets received before `before`, the latest first, `most` at most.
+std::vector<std::string> SendersBefore(store::Database& database, text::DateTime before, int most);
 
 // Every set by number, or only those with a term still undecided.
 std::vector<ChangeSetRow> ReadChangeSets(store::Database& database, bool undecidedOnly);
+
+// The same a term at a time, without holding them all (`set` has no terms); when `longestText` is
+// not 0, the origin and the description are read only that far (the lengths tell how long they are).
+void ForEachReceivedTerm(store::Database& database, bool undecidedOnly, std::size_t longestText,
+                         const std::function<void(const ChangeSetRow& set, const ReceivedTermRow& term)>& each);
 
 }  // namespace producer

@@ -27,17 +27,24 @@ void DatabaseWorker::Post(DatabaseJob job) {
   job.unavailable();
 }
 
-void DatabaseWorker::Stop() {
+void DatabaseWorker::Stop() { Stop(std::chrono::milliseconds::max()); }
+
+bool DatabaseWorker::Stop(std::chrono::milliseconds patience) {
   std::deque<DatabaseJob> dropped;
   {
     const std::lock_guard lock(mutex_);
     stopping_ = true;
+    stoppingSoon_ = true;
     dropped.swap(jobs_);
   }
   wake_.notify_all();
   for (DatabaseJob& job : dropped) job.unavailable();
   std::unique_lock lock(mutex_);
-  wake_.wait(lock, [this] { return !busy_; });
+  if (patience == std::chrono::milliseconds::max()) {
+    wake_.wait(lock, [this] { return !busy_; });
+    return true;
+  }
+  return wake_.wait_for(lock, patience, [this] { return !busy_; });
 }
 
 bool DatabaseWorker::Connected() {

@@ -3,6 +3,8 @@
 // answers clients ever waits on the database. Jobs run one at a time in the order posted. A job
 // that fails with a database error marks the connection broken; the next job first connects
 // again, so a restarted database server is found again without restarting the server.
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -32,6 +34,10 @@ class DatabaseWorker {
   void Post(DatabaseJob job);
   // Waits for the job under way; the others are told `unavailable`, and so are later posts.
   void Stop();
+  // The same, waiting at most `patience`; false when a job is still under way then.
+  bool Stop(std::chrono::milliseconds patience);
+  // True once Stop() was called: a long job asks, to give up early.
+  bool Stopping() const { return stoppingSoon_; }
 
  private:
   void Work();
@@ -44,6 +50,7 @@ class DatabaseWorker {
   std::condition_variable wake_;
   std::deque<DatabaseJob> jobs_;
   bool stopping_ = false;
+  std::atomic<bool> stoppingSoon_{false};
   bool busy_ = false;
   std::thread thread_;
 };

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <charconv>
 #include <fstream>
 #include <iostream>
@@ -19,6 +20,7 @@
 
 #include "platform/Clock.h"
 #include "producer/ChangeSets.h"
+#include "producer/ClientAddress.h"
 #include "producer/EditorDecisions.h"
 #include "producer/HandbookScripts.h"
 #include "producer/ProducerDatabase.h"
@@ -47,8 +49,12 @@ constexpr const char* kUsage =
     "  accept SET [TERM...] [--category N]\n"
     "  reject SET [TERM...]\n"
     "  publish [--category N]... [--term N]...\n"
-    "  serve [--address A] [--port P] [--threads N] [--front A] [--desk [ADDRESS:]PORT]\n"
-    "  editor add|password|remove NAME   the desk's editors; the password from the terminal or standard input\n";
+    "  serve [--address A] [--port P] [--threads N] [--front A] [--desk [ADDRESS:]PORT]
+"
+    "  editor add|password|remove NAME   the desk's editors; the password from the terminal or standard input
+"
+    "  --help                             this text
+";
 
 int Number(const std::string& text) {
   int value = 0;
@@ -153,22 +159,35 @@ int Import(store::Database& database, const Arguments& arguments, std::ostream& 
   return 0;
 }
 
+// The listing shows this much of an origin or a description; a term's whole text is the editor's
+// to read where it is published.
+constexpr std::size_t kListedText = 200;
+
+// A text of the listing, with the whole text's length when it was read shortened.
+std::string Listed(const std::string& cp1251, std::size_t wholeLength) {
+  std::string listed = Indented(cp1251);
+  if (wholeLength > cp1251.size()) listed += "… (" + std::to_string(wholeLength) + " characters)";
+  return listed;
+}
+
 int Changes(store::Database& database, const Arguments& arguments, std::ostream& out) {
-  const std::vector<ChangeSetRow> sets = ReadChangeSets(database, !arguments.Flag("--all"));
-  database.Commit();
-  if (sets.empty()) out << "no change sets to review\n";
-  for (const ChangeSetRow& set : sets) {
-    out << "set " << set.setId << "  received " << set.receivedAt << " from " << VisibleText(set.sender) << "\n";
-    for (const ReceivedTermRow& term : set.terms) {
-      out << "  " << term.termNo << "  " << (term.uid ? "+ edits " + std::to_string(*term.uid) : "* new") << "  "
-          << Shown(term.title);
-      if (!term.decision.empty()) out << "  [" << term.decision << "]";
-      if (term.publishedUid) out << " as " << *term.publishedUid;
-      out << "\n";
-      if (!term.etiology.empty()) out << "       origin: " << Indented(term.etiology) << "\n";
-      if (!term.description.empty()) out << "       " << Indented(term.description) << "\n";
+  int listedSet = 0;
+  ForEachReceivedTerm(database, !arguments.Flag("--all"), kListedText,
+                      [&](const ChangeSetRow& set, const ReceivedTermRow& term) {
+    if (set.setId != listedSet) {
+      listedSet = set.setId;
+      out << "set " << set.setId << "  received " << set.receivedAt << " from " << VisibleText(set.sender) << "\n";
     }
-  }
+    out << "  " << term.termNo << "  " << (term.uid ? "+ edits " + std::to_string(*term.uid) : "* new") << "  "
+        << Shown(term.title);
+    if (!term.decision.empty()) out << "  [" << term.decision << "]";
+    if (term.publishedUid) out << " as " << *term.publishedUid;
+    out << "\n";
+    if (!term.etiology.empty()) out << "       origin: " << Listed(term.etiology, term.etiologyLength) << "\n";
+    if (!term.description.empty()) out << "       " << Listed(term.description, term.descriptionLength) << "\n";
+  });
+  database.Commit();
+  if (listedSet == 0) out << "no change sets to review\n";
   return 0;
 }
 
@@ -219,6 +238,15 @@ void OpenForCommand(store::Database& database, const std::string& name) {
 }
 
 int Serve(const std::string& databaseName, const Arguments& arguments, std::ostream& err) {
+  ServerOptions options;
+  if (const auto address = arguments.Option("--address")) options.address = *address;
+  if (const auto port = arguments.Option("--port")) options.port = NumberWithin("the port", *port, 1, 65535);
+  if (const auto threads = arguments.Option("--threads")) options.threads = NumberWithin("--threads", *threads, 1, 64);
+  if (const auto front = arguments.Option("--front")) {
+    const std::optional<std::string> address = CanonicalAddress(*front);
+    if (!address) throw UsageError("--front takes the front's IP address (such as 127.0.0.1), not " + VisibleText(*front));
+    options.trustedFront = *address;
+  }
   // The signals end the server from a thread of their own; blocked before the pool starts, so no
   // worker takes them.
   sigset_t endings;
@@ -233,11 +261,6 @@ int Serve(const std::string& databaseName, const Arguments& arguments, std::ostr
       err << "made " << databaseName << " with the demo handbook: " << Said(ImportDataScript(database, DemoHandbookScript(), platform::Now()));
     }
   }
-  ServerOptions options;
-  if (const auto address = arguments.Option("--address")) options.address = *address;
-  if (const auto port = arguments.Option("--port")) options.port = NumberWithin("the port", *port, 1, 65535);
-  if (const auto threads = arguments.Option("--threads")) options.threads = NumberWithin("--threads", *threads, 1, 64);
-  if (const auto front = arguments.Option("--front")) options.trustedFront = *front;
   std::mutex logMutex;
   options.log = [&](const std::string& line) {
     const std::lock_guard lock(logMutex);
@@ -270,6 +293,11 @@ int Serve(const std::string& databaseName, const Arguments& arguments, std::ostr
   // Ended otherwise than by a signal: wake the waiter.
   pthread_kill(waiter.native_handle(), SIGTERM);
   waiter.join();
+  if (server.StoppedWhileRollingBack()) {
+    // Waiting for a large set's rollback would take seconds; the database rolls it back itself.
+    err << "stopped; the change set being stored was not committed" << std::endl;
+    std::_Exit(0);
+  }
   err << "stopped" << std::endl;
   return 0;
 }
@@ -287,6 +315,10 @@ int RunProducerCommand(const std::vector<std::string>& words, std::ostream& out,
     }
     if (at >= words.size()) throw UsageError("no command");
     const std::string command = words[at];
+    if (command == "--help" || command == "-h" || command == "help") {
+      out << kUsage;
+      return 0;
+    }
     const std::vector<std::string> rest(words.begin() + static_cast<std::ptrdiff_t>(at) + 1, words.end());
     if (command == "serve")
       return Serve(databaseName, Split(rest, {"--address", "--port", "--threads", "--front", "--desk"}, {}, 0, 0), err);

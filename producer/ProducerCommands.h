@@ -8,7 +8,8 @@
 //   accept SET [TERM...] [--category N]
 //   reject SET [TERM...]
 //   publish [--category N]... [--term N]...   what was changed by other means (all never published when none named)
-//   serve [--address A] [--port P] [--threads N]
+//   serve [--address A] [--port P] [--threads N] [--front ADDRESS]
+//   --help                        the usage
 #include <iosfwd>
 #include <string>
 #include <vector>

@@ -34,16 +34,17 @@ std::optional<std::string> UpdateCache::BoundaryOf(const std::string& since) con
   return *at;
 }
 
-std::shared_ptr<const BuiltUpdate> UpdateCache::Find(const std::string& since) {
+std::shared_ptr<const BuiltUpdate> UpdateCache::Find(const std::string& since, bool& refreshDue) {
   const std::lock_guard lock(mutex_);
+  refreshDue = false;
   if (publication_ < 0) return nullptr;
   if (Stale()) {
-    // One request asks the database again; the others are answered from what is kept meanwhile,
-    // however long the database takes (a large build may be under way).
+    // One refresh asks the database again; meanwhile everyone is answered from what is kept,
+    // however long the database takes.
     const auto now = std::chrono::steady_clock::now();
     if (now - refreshAsked_ >= kRefreshPatience) {
       refreshAsked_ = now;
-      return nullptr;
+      refreshDue = true;
     }
   }
   const std::optional<std::string> boundary = BoundaryOf(since);

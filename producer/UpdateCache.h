@@ -34,10 +34,14 @@ class UpdateCache {
   UpdateCache(std::chrono::milliseconds recheck, std::size_t byteBound) : recheck_(recheck), byteBound_(byteBound) {}
 
   // The update since `since` (a checked timestamp text) when it is known without the database;
-  // else null: Build it. Null when it is not built yet, and for the first request after what was
-  // learned grew old (`recheck`), which thus asks the database again; until that is done (or
-  // after kRefreshPatience) the others get what is kept.
-  std::shared_ptr<const BuiltUpdate> Find(const std::string& since);
+  // else null: Build it. A kept document is given even when what was learned grew old
+  // (`recheck`): then `refreshDue` is set once (again after kRefreshPatience) and the caller has
+  // Refresh run behind the readers, who never wait for it.
+  std::shared_ptr<const BuiltUpdate> Find(const std::string& since, bool& refreshDue);
+  std::shared_ptr<const BuiltUpdate> Find(const std::string& since) {
+    bool refreshDue = false;
+    return Find(since, refreshDue);
+  }
 
   // On the database's thread. Each is one transaction. Refresh asks for the latest publication
   // whether or not it is due; Build only when it is.

@@ -7,7 +7,8 @@
 
 namespace producer {
 
-// `utf8`: UTF-8 text; C0 controls, DEL and the C1 controls (U+0080..U+009F) are escaped.
+// `utf8`: UTF-8 text; C0 controls, DEL, the C1 controls (U+0080..U+009F) and every byte that is
+// not part of valid UTF-8 are escaped.
 std::string VisibleText(std::string_view utf8);
 
 }  // namespace producer

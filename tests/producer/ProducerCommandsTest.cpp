@@ -14,6 +14,7 @@
 #include <sstream>
 #include <thread>
 
+#include "exchange/ChangesUpload.h"
 #include "producer/ChangeSets.h"
 #include "store/Database.h"
 #include "store/Query.h"
@@ -102,6 +103,35 @@ TEST_F(ProducerCommandsTest, AMistypedCommandSaysHowToTypeIt) {
   }
 }
 
+TEST_F(ProducerCommandsTest, HelpPrintsTheUsage) {
+  for (const std::vector<std::string>& words : {std::vector<std::string>{"--help"}, {"-h"}, {"help"}}) {
+    std::ostringstream out, err;
+    EXPECT_EQ(producer::RunProducerCommand(words, out, err), 0) << words[0];
+    EXPECT_TRUE(out.str().starts_with("usage: korvand-producer")) << words[0] << ": " << out.str();
+    EXPECT_EQ(err.str(), "") << words[0];
+  }
+}
+
+// A set of many long texts is listed a line or two a term, each text shortened, with its length.
+TEST_F(ProducerCommandsTest, ChangesShortensLongTextsAndListsOnlyUndecidedSets) {
+  Run({"import", Script()});
+  {
+    store::Database database;
+    database.Open(Database());
+    const text::DateTime at = text::EncodeDateTime({.year = 2026, .month = 12, .day = 10, .hour = 9});
+    producer::StoreChangeSet(database, "192.0.2.7", at, {{std::nullopt, "Decided", "", ""}});
+    producer::StoreChangeSet(database, "192.0.2.8", at,
+                             {{std::nullopt, "Long", std::string(2000, 'o'), std::string(100000, 'd') + "\r\nlast"}});
+  }
+  EXPECT_EQ(Run({"reject", "1"}).out, "rejected 1 terms\n");
+  const std::string listed = Run({"changes"}).out;
+  EXPECT_EQ(listed, "set 2  received 10-DEC-2026 9:00:00 from 192.0.2.8\n"
+                    "  1  * new  Long\n"
+                    "       origin: " + std::string(200, 'o') + "… (2000 characters)\n"
+                    "       " + std::string(200, 'd') + "… (100006 characters)\n");
+  EXPECT_NE(Run({"changes", "--all"}).out.find("set 1  received"), std::string::npos);
+}
+
 TEST_F(ProducerCommandsTest, ADatabaseOptionWithoutItsValueSaysSo) {
   std::ostringstream out, err;
   EXPECT_EQ(producer::RunProducerCommand({"--database"}, out, err), 2);
@@ -171,6 +201,60 @@ TEST(ProducerExecutableTest, EachEndingSignalStopsServeWithin2sWhateverTheClient
     EXPECT_EQ(testing_support::ExitCodeWithin(pid, std::chrono::seconds(2)), 0) << "still serving 2 s after the signal";
     testing_support::EndProcess(pid, SIGKILL, std::chrono::seconds(5));
     EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::seconds(3));
+  }
+}
+
+// A large set being stored when the signal comes is rolled back: serve still ends within 2 s, and
+// the reader, with no "OK", keeps its marks and sends the set again.
+TEST(ProducerExecutableTest, AnEndingSignalWhileALargeSetIsStoredRollsItBackWithin2s) {
+  testing_support::TempDir dir;
+  const std::string database = producer_testing::MakeProducerDatabase(dir).string();
+  const int port = testsupport::UnusedLoopbackPort();
+  const pid_t pid = SpawnServe(database, port, (dir.path() / "serve.log").string());
+  ASSERT_GT(pid, 0);
+  httplib::Client client("127.0.0.1", port);
+  ASSERT_TRUE(FirstCount(client));
+
+  std::vector<store::TermRecord> terms;
+  for (int i = 0; i < 100000; ++i)
+    terms.push_back({1000000 + i, "term " + std::to_string(i), "", "text", 0, store::ChangeMark::CreatedLocally});
+  const std::string boundary = "--------121026132005123";
+  const std::string form = exchange::ChangesUploadBody(boundary, producer_testing::ChangeDocument(terms));
+  producer_testing::RawClient upload(port);
+  upload.Send("POST /includes/dictadd.php HTTP/1.1\r\nHost: x\r\nContent-Type: " +
+              exchange::ChangesUploadContentType(boundary) + "\r\nContent-Length: " + std::to_string(form.size()) +
+              "\r\nConnection: close\r\n\r\n" + form);
+  // Read and checked by now, and being stored.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  const auto sent = std::chrono::steady_clock::now();
+  ASSERT_EQ(kill(pid, SIGTERM), 0);
+  EXPECT_EQ(testing_support::ExitCodeWithin(pid, std::chrono::seconds(2)), 0) << "still serving 2 s after the signal";
+  testing_support::EndProcess(pid, SIGKILL, std::chrono::seconds(30));
+  const auto took = std::chrono::steady_clock::now() - sent;
+  EXPECT_LT(took, std::chrono::seconds(3)) << std::chrono::duration<double>(took).count() << " s";
+  const std::string reply = upload.ReadAll(std::chrono::seconds(1));
+  EXPECT_EQ(reply.find("\r\n\r\nOK"), std::string::npos) << reply.substr(0, 200);
+  EXPECT_TRUE(producer_testing::ReceivedSets(database).empty()) << "rolled back";
+}
+
+// The front is named by its address: a name would never match a connection's address.
+TEST(ProducerExecutableTest, AFrontNamedOtherwiseThanByItsAddressIsRefused) {
+  for (const char* front : {"localhost", "proxy.example.org", "127.0.0", "::1x"}) {
+    testing_support::TempDir dir;
+    const std::string database = producer_testing::MakeProducerDatabase(dir).string();
+    const std::string log = (dir.path() / "serve.log").string();
+    const testing_support::SpawnArguments arguments(
+        {"/bin/sh", "-c", "exec \"$0\" --database \"$1\" serve --port \"$2\" --front \"$3\" 2>\"$4\"", KORVAND_PRODUCER,
+         database, std::to_string(testsupport::UnusedLoopbackPort()), front, log},
+        {});
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, "/bin/sh", nullptr, nullptr, arguments.Argv(), arguments.Envp()), 0);
+    EXPECT_EQ(testing_support::ExitCodeWithin(pid, std::chrono::seconds(5)), 2) << front;
+    testing_support::EndProcess(pid, SIGKILL, std::chrono::seconds(5));
+    std::ifstream in(log);
+    std::ostringstream said;
+    said << in.rdbuf();
+    EXPECT_NE(said.str().find("--front"), std::string::npos) << front << ": " << said.str();
   }
 }
 

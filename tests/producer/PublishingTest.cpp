@@ -120,16 +120,22 @@ TEST_F(PublishingTest, EveryDateBetweenTwoPublicationsSharesOneDocument) {
   EXPECT_EQ(cache.Builds(), 1u);
 }
 
-TEST_F(PublishingTest, WhileOneRequestAsksTheDatabaseAgainTheOthersGetWhatIsKept) {
+// Readers never wait for the database while a document is kept: the first request after the
+// recheck time has a refresh run behind it, and is answered at once like the others.
+TEST_F(PublishingTest, WhileTheDatabaseIsAskedAgainEveryoneGetsWhatIsKept) {
   store::Database serverSide;
   serverSide.Open(file_.string());
   producer::UpdateCache cache(std::chrono::milliseconds(0), std::size_t{1} << 20);
   const auto built = cache.Build(serverSide, "2000-01-01 00:00:00");
-  EXPECT_EQ(cache.Find("2000-01-01 00:00:00"), nullptr) << "the first request after the recheck time asks";
-  EXPECT_EQ(cache.Find("2000-01-01 00:00:00"), built) << "the others meanwhile are answered, a build or not";
+  bool refreshDue = false;
+  EXPECT_EQ(cache.Find("2000-01-01 00:00:00", refreshDue), built) << "the first request after the recheck time";
+  EXPECT_TRUE(refreshDue) << "has the database asked again";
+  EXPECT_EQ(cache.Find("2000-01-01 00:00:00", refreshDue), built) << "the others meanwhile too";
+  EXPECT_FALSE(refreshDue) << "one refresh at a time";
   EXPECT_EQ(cache.Find(kYesterday)->termCount, 0u);
   cache.Refresh(serverSide);
-  EXPECT_EQ(cache.Find("2000-01-01 00:00:00"), nullptr) << "old again at once: asked again";
+  EXPECT_EQ(cache.Find("2000-01-01 00:00:00", refreshDue), built);
+  EXPECT_TRUE(refreshDue) << "old again at once: asked again";
 }
 
 TEST_F(PublishingTest, TheKeptDocumentsStayWithinTheirByteBound) {

@@ -3,6 +3,7 @@
 // connections or change sets from one address, a front's real address, hostile text in the log.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -12,6 +13,7 @@
 #include "exchange/UpdateCheck.h"
 #include "producer/ChangeSets.h"
 #include "producer/ProducerServer.h"
+#include "platform/Clock.h"
 #include "producer/Publishing.h"
 #include "store/Database.h"
 #include "tests/producer/ProducerTesting.h"
@@ -121,6 +123,28 @@ TEST_F(ServerAttacksTest, UploadBodiesAreBoundedWhateverTheirForm) {
   EXPECT_EQ(producer_testing::ReceivedSets(file_).size(), 1u);
 }
 
+// Refused on the headers alone, before any body is sent, whatever query the path carries.
+TEST_F(ServerAttacksTest, AnUploadIsRefusedOnItsHeadersWithOrWithoutAQuery) {
+  Start();
+  const struct {
+    const char* target;
+    const char* header;
+    const char* status;
+  } cases[] = {
+      {"/includes/dictadd.php", "Content-Length: 100000000", "HTTP/1.1 413"},
+      {"/includes/dictadd.php?q=1", "Content-Length: 100000000", "HTTP/1.1 413"},
+      {"/includes/dictadd.php?", "Content-Length: 100000000", "HTTP/1.1 413"},
+      {"/includes/dictadd.php", "Content-Encoding: gzip\r\nContent-Length: 10", "HTTP/1.1 415"},
+      {"/includes/dictadd.php?q=1", "Content-Encoding: gzip\r\nContent-Length: 10", "HTTP/1.1 415"},
+  };
+  for (const auto& c : cases) {
+    RawClient client(server_->Port());
+    client.Send(std::string("POST ") + c.target + " HTTP/1.1\r\nHost: producer\r\n" + c.header + "\r\n\r\n");
+    const std::string reply = client.ReadAll(1500ms);
+    EXPECT_TRUE(reply.starts_with(c.status)) << c.target << " " << c.header << ": " << StatusOf(reply);
+  }
+}
+
 TEST_F(ServerAttacksTest, IdleAndTricklingConnectionsNeitherStopServiceNorStay) {
   Start();
   std::vector<std::unique_ptr<RawClient>> idle;
@@ -154,6 +178,29 @@ TEST_F(ServerAttacksTest, IdleAndTricklingConnectionsNeitherStopServiceNorStay) 
   RawClient kept(server_->Port());
   kept.Send(std::string("GET ") + kCount + " HTTP/1.1\r\nHost: producer\r\n\r\n");
   EXPECT_TRUE(kept.ClosedWithin(4s));
+}
+
+// Slow connections from many addresses, more than the server takes in all: near the bound the ones
+// waiting longest are dropped, so a reader from another address is still answered.
+TEST_F(ServerAttacksTest, SlowConnectionsFromManyAddressesLeaveRoomForReaders) {
+  producer::ServerOptions options = SmallBounds();
+  options.maxConnections = 100;
+  options.maxConnectionsPerAddress = 10;
+  options.headerTime = 30s;
+  options.readTimeout = 30s;
+  Start(options);
+  std::vector<std::unique_ptr<RawClient>> slow;
+  for (int address = 2; address < 14; ++address) {
+    for (int i = 0; i < 10; ++i) {
+      slow.push_back(std::make_unique<RawClient>(server_->Port(), ("127.0.0." + std::to_string(address)).c_str()));
+      slow.back()->Send("GET /includes/dictupdgz.php?count=1 HTTP/1.1\r\nX-Slow: ");
+    }
+  }
+  std::this_thread::sleep_for(300ms);
+  for (int reader = 0; reader < 5; ++reader) {
+    const std::string counted = Count("127.0.1.1");
+    EXPECT_TRUE(counted.starts_with("HTTP/1.1 200")) << reader << ": " << StatusOf(counted);
+  }
 }
 
 TEST_F(ServerAttacksTest, HeaderFloodsAreRefusedAndLeaveTheServerServing) {
@@ -192,6 +239,214 @@ TEST_F(ServerAttacksTest, ConnectionsFromOneAddressAreBounded) {
   RawClient fifth(server_->Port(), "127.0.0.2");
   EXPECT_TRUE(fifth.ClosedWithin(2s)) << "one over the bound is closed at once";
   EXPECT_TRUE(Count("127.0.0.1").starts_with("HTTP/1.1 200")) << "another address is served";
+}
+
+// Behind a front its connections are the readers' and not bounded as one address's; every other
+// client still is.
+TEST_F(ServerAttacksTest, BehindAFrontOtherClientsAreStillBoundedByAddress) {
+  producer::ServerOptions options = SmallBounds();
+  options.maxConnectionsPerAddress = 4;
+  options.headerTime = 10s;
+  options.trustedFront = "127.0.0.1";
+  Start(options);
+  std::vector<std::unique_ptr<RawClient>> held;
+  for (int i = 0; i < 4; ++i) held.push_back(std::make_unique<RawClient>(server_->Port(), "127.0.0.2"));
+  std::vector<std::unique_ptr<RawClient>> front;
+  for (int i = 0; i < 8; ++i) front.push_back(std::make_unique<RawClient>(server_->Port(), "127.0.0.1"));
+  std::this_thread::sleep_for(200ms);
+  RawClient fifth(server_->Port(), "127.0.0.2");
+  EXPECT_TRUE(fifth.ClosedWithin(2s)) << "one over the bound is closed at once";
+  for (const auto& client : front) EXPECT_FALSE(client->ClosedWithin(100ms)) << "the front's connections stay";
+  EXPECT_TRUE(Count("127.0.0.1").starts_with("HTTP/1.1 200")) << "the front is served beside its 8";
+}
+
+// An upload of many terms, stored in seconds.
+std::string LargeUpload(int terms) {
+  std::vector<store::TermRecord> records;
+  for (int i = 0; i < terms; ++i)
+    records.push_back({1000000 + i, "term " + std::to_string(i), "", "", 0, ChangeMark::CreatedLocally});
+  const std::string form = exchange::ChangesUploadBody(kBoundary, ChangeDocument(records));
+  return Upload("Content-Length: " + std::to_string(form.size()) + "\r\nConnection: close\r\n", form);
+}
+
+// A set whose client goes away while it is stored is rolled back, not stored for no one (the
+// reader keeps its marks and sends it again).
+TEST_F(ServerAttacksTest, ASetWhoseClientWentAwayIsNotStored) {
+  Start();
+  auto gone = std::make_unique<RawClient>(server_->Port(), "127.0.0.2");
+  gone->Send(LargeUpload(100000));
+  std::this_thread::sleep_for(1500ms);
+  gone.reset();
+  RawClient after(server_->Port(), "127.0.0.3");
+  const std::string form = exchange::ChangesUploadBody(kBoundary, document_);
+  after.Send(Upload("Content-Length: " + std::to_string(form.size()) + "\r\nConnection: close\r\n", form));
+  EXPECT_TRUE(after.ReadAll(60s).ends_with("\r\n\r\nOK"));
+  EXPECT_EQ(producer_testing::ReceivedSets(file_).size(), 1u) << "only the set whose client waited";
+}
+
+// Behind a large set, an upload whose store could not begin before its reader gives up is dropped.
+TEST_F(ServerAttacksTest, AnUploadWhoseReplyWouldComeTooLateIsNotStored) {
+  producer::ServerOptions options;
+  options.uploadAnswerTime = 1s;  // the large set below is stored in several seconds
+  Start(options);
+  RawClient busy(server_->Port(), "127.0.0.3");
+  busy.Send(LargeUpload(100000));
+  std::this_thread::sleep_for(500ms);
+  const std::string form = exchange::ChangesUploadBody(kBoundary, document_);
+  RawClient overdue(server_->Port(), "127.0.0.4");
+  overdue.Send(Upload("Content-Length: " + std::to_string(form.size()) + "\r\nConnection: close\r\n", form));
+  EXPECT_TRUE(busy.ReadAll(60s).ends_with("\r\n\r\nOK")) << "the large set is stored";
+  const std::string late = overdue.ReadAll(30s);
+  EXPECT_FALSE(late.ends_with("\r\n\r\nOK")) << StatusOf(late);
+  EXPECT_TRUE(late.starts_with("HTTP/1.1 503")) << StatusOf(late);
+  EXPECT_EQ(producer_testing::ReceivedSets(file_).size(), 1u) << "only the large set";
+}
+
+// While a large set is stored, readers are answered from the kept document at once; the database
+// is asked again behind them.
+TEST_F(ServerAttacksTest, ReadersAreAnsweredWhileALargeSetIsStored) {
+  producer::ServerOptions options;
+  options.publicationCheck = 0ms;  // every request finds what was learned old
+  Start(options);
+  ASSERT_TRUE(Count().starts_with("HTTP/1.1 200"));
+  RawClient busy(server_->Port(), "127.0.0.3");
+  busy.Send(LargeUpload(100000));
+  std::this_thread::sleep_for(800ms);
+  for (int reader = 0; reader < 5; ++reader) {
+    RawClient client(server_->Port(), "127.0.0.4");
+    client.Send(std::string("GET ") + kCount + " HTTP/1.1\r\nHost: producer\r\nConnection: close\r\n\r\n");
+    const std::string counted = client.ReadAll(2s);
+    EXPECT_TRUE(counted.starts_with("HTTP/1.1 200")) << reader << ": " << StatusOf(counted);
+  }
+  EXPECT_TRUE(busy.ReadAll(60s).ends_with("\r\n\r\nOK"));
+}
+
+// Bodies held open are bounded all together: past the bound an upload gets 503 with Retry-After,
+// whether its length is declared or it comes in chunks; what is held goes back when a request ends.
+TEST_F(ServerAttacksTest, TheBodiesHeldAtOnceAreBoundedAllTogether) {
+  producer::ServerOptions options = SmallBounds();
+  options.maxBufferedBytes = 100 * 1024;
+  options.bodyTime = 30s;
+  Start(options);
+  const std::string form = exchange::ChangesUploadBody(kBoundary, document_);
+  RawClient holding(server_->Port(), "127.0.0.2");
+  holding.Send(Upload("Content-Length: 60000\r\n", std::string(50000, 'x')));
+  std::this_thread::sleep_for(200ms);
+
+  RawClient declared(server_->Port(), "127.0.0.3");
+  declared.Send(Upload("Content-Length: 60000\r\n", ""));
+  const std::string early = declared.ReadAll(2s);
+  EXPECT_TRUE(early.starts_with("HTTP/1.1 503")) << "before its body: " << StatusOf(early);
+  EXPECT_NE(early.find("\r\nRetry-After: 60\r\n"), std::string::npos) << early;
+
+  RawClient chunked(server_->Port(), "127.0.0.4");
+  chunked.Send(Upload("Transfer-Encoding: chunked\r\n", Chunked(std::string(30000, 'x')) + Chunked(std::string(30000, 'x')) + Chunked("")));
+  const std::string late = chunked.ReadAll(5s);
+  EXPECT_TRUE(late.starts_with("HTTP/1.1 503")) << "once its body passed the bound: " << StatusOf(late);
+  EXPECT_NE(late.find("\r\nRetry-After: 60\r\n"), std::string::npos) << late;
+
+  RawClient within(server_->Port(), "127.0.0.5");
+  within.Send(Upload("Content-Length: " + std::to_string(form.size()) + "\r\nConnection: close\r\n", form));
+  EXPECT_TRUE(within.ReadAll(5s).ends_with("\r\n\r\nOK")) << "a small one still fits";
+  holding.Send(std::string(10000, 'x'));
+  EXPECT_TRUE(holding.ReadAll(5s).starts_with("HTTP/1.1 400")) << "not a form, but taken in whole";
+  RawClient after(server_->Port(), "127.0.0.4");
+  after.Send(Upload("Transfer-Encoding: chunked\r\nConnection: close\r\n", Chunked(form) + Chunked("")));
+  EXPECT_TRUE(after.ReadAll(5s).ends_with("\r\n\r\nOK")) << "what was held went back";
+}
+
+// Once a body has begun it must keep coming at the least rate; one trickled a byte at a time is
+// dropped long before the body's deadline.
+TEST_F(ServerAttacksTest, ABodyTrickledBelowTheLeastRateIsDropped) {
+  producer::ServerOptions options = SmallBounds();
+  options.bodyTime = 60s;
+  options.minBodyBytesPerSecond = 100;
+  options.bodyRateWindow = 1s;
+  Start(options);
+  RawClient slow(server_->Port(), "127.0.0.2");
+  slow.Send(Upload("Content-Length: 60000\r\n", std::string(1000, 'x')));
+  const auto started = std::chrono::steady_clock::now();
+  bool dropped = false;
+  for (int i = 0; i < 40 && !dropped; ++i) dropped = !slow.Send("x") || slow.ClosedWithin(200ms);
+  EXPECT_TRUE(dropped);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 4s);
+  EXPECT_TRUE(Count().starts_with("HTTP/1.1 200"));
+}
+
+// Besides the sets, their bytes are counted a day per address (an IPv6 /64) and in all.
+TEST_F(ServerAttacksTest, TheBytesOfChangeSetsAreBoundedADay) {
+  const std::string form = exchange::ChangesUploadBody(kBoundary, document_);
+  const auto send = [&](const std::string& from) {
+    RawClient client(server_->Port(), from.c_str());
+    client.Send(Upload("Content-Length: " + std::to_string(form.size()) + "\r\nConnection: close\r\n", form));
+    return client.ReadAll(5s);
+  };
+  producer::ServerOptions options = SmallBounds();
+  options.uploadBytesPerAddressPerDay = 2 * form.size() + 10;
+  options.uploadBytesPerDay = 16 * form.size() + 10;  // new addresses 8 sets' bytes, a network's 2
+  Start(options);
+  EXPECT_TRUE(send("127.0.0.2").ends_with("\r\n\r\nOK"));
+  EXPECT_TRUE(send("127.0.0.2").ends_with("\r\n\r\nOK"));
+  const std::string third = send("127.0.0.2");
+  EXPECT_TRUE(third.starts_with("HTTP/1.1 429")) << StatusOf(third);
+  EXPECT_NE(third.find("MiB of change sets a day from one address"), std::string::npos) << third;
+  for (int network = 1; network <= 3; ++network) {
+    for (int i = 1; i <= 2; ++i)
+      EXPECT_TRUE(send("127.0." + std::to_string(network) + "." + std::to_string(i)).ends_with("\r\n\r\nOK"));
+  }
+  const std::string overall = send("127.0.4.1");
+  EXPECT_TRUE(overall.starts_with("HTTP/1.1 429")) << StatusOf(overall);
+  EXPECT_NE(overall.find("MiB of change sets a day from new addresses"), std::string::npos) << overall;
+  EXPECT_EQ(producer_testing::ReceivedSets(file_).size(), 8u);
+}
+
+// Addresses made up by the thousand use up only their share of the day: a reader seen on an earlier
+// day, and a new one from a network the attack did not use, still get "OK".
+TEST_F(ServerAttacksTest, RotatingAddressesCannotUseUpTheDayForOthers) {
+  {
+    store::Database database;
+    database.Open(file_.string());
+    producer::StoreChangeSet(database, "127.0.9.9", platform::Now() - 3, {{std::nullopt, "Sent before", "", ""}});
+  }
+  producer::ServerOptions options = SmallBounds();
+  options.changeSetsPerDay = 16;  // new addresses 8 of them, one network's 2
+  options.changeSetsPerAddressPerDay = 1;
+  Start(options);
+  const std::string form = exchange::ChangesUploadBody(kBoundary, document_);
+  const auto send = [&](const std::string& from) {
+    RawClient client(server_->Port(), from.c_str());
+    client.Send(Upload("Content-Length: " + std::to_string(form.size()) + "\r\nConnection: close\r\n", form));
+    return client.ReadAll(5s).ends_with("\r\n\r\nOK");
+  };
+  int taken = 0;
+  for (int i = 1; i <= 20; ++i) taken += send("127.0.1." + std::to_string(i));
+  EXPECT_EQ(taken, 2) << "one network's share";
+  EXPECT_TRUE(send("127.0.2.1")) << "a new reader from another network";
+  for (int network = 3; network <= 8; ++network) {
+    for (int i = 1; i <= 5; ++i) taken += send("127.0." + std::to_string(network) + "." + std::to_string(i));
+  }
+  EXPECT_EQ(taken, 7) << "with 127.0.2.1, all new addresses' share";
+  EXPECT_FALSE(send("127.0.10.1"));
+  EXPECT_TRUE(send("127.0.9.9")) << "a reader seen on an earlier day";
+}
+
+// Behind the front an IPv6 client is its /64: the addresses within it share one client's bounds.
+TEST_F(ServerAttacksTest, BehindTheFrontAnIpv6ClientIsItsSlash64) {
+  producer::ServerOptions options = SmallBounds();
+  options.trustedFront = "127.0.0.1";
+  options.changeSetsPerAddressPerDay = 1;
+  Start(options);
+  const std::string form = exchange::ChangesUploadBody(kBoundary, document_);
+  const auto send = [&](const std::string& realAddress) {
+    RawClient client(server_->Port(), "127.0.0.1");
+    client.Send(Upload("Content-Length: " + std::to_string(form.size()) + "\r\nX-Real-IP: " + realAddress +
+                           "\r\nConnection: close\r\n",
+                       form));
+    return StatusOf(client.ReadAll(5s));
+  };
+  EXPECT_EQ(send("2001:db8:1:2::1"), "HTTP/1.1 200 OK");
+  EXPECT_EQ(send("2001:db8:1:2:aaaa:bbbb:cccc:dddd"), "HTTP/1.1 429 Too Many Requests") << "the same /64";
+  EXPECT_EQ(send("2001:db8:1:3::1"), "HTTP/1.1 200 OK") << "the next /64";
 }
 
 TEST_F(ServerAttacksTest, ChangeSetsBeyondTheDailyBoundGet429AndNeverOk) {
@@ -250,17 +505,23 @@ TEST_F(ServerAttacksTest, TheLogHasEveryRequestsAddressOnOneLineWithoutControlCh
   RawClient hostile(server_->Port(), "127.0.0.4");
   hostile.Send("GET /\x1b]0;owned\x07\x1b[2J?date=%1B HTTP/1.1\r\nHost: producer\r\nConnection: close\r\n\r\n");
   hostile.ReadAll(5s);
+  // Bytes that are no UTF-8 (a lone C1 introducer, a cut sequence, an overlong slash) and a C1
+  // control written as UTF-8.
+  RawClient invalid(server_->Port(), "127.0.0.6");
+  invalid.Send("GET /\x9B" "2J\xD0\xC0\xAF\xC2\x9B? HTTP/1.1\r\nHost: producer\r\nConnection: close\r\n\r\n");
+  invalid.ReadAll(5s);
   RawClient badDate(server_->Port(), "127.0.0.5");
   badDate.Send("GET /includes/dictupdgz.php?count=1&date=2008 HTTP/1.1\r\nHost: producer\r\nConnection: close\r\n\r\n");
   EXPECT_TRUE(badDate.ReadAll(5s).starts_with("HTTP/1.1 400"));
   std::this_thread::sleep_for(200ms);
   const std::vector<std::string> log = Log();
-  ASSERT_EQ(log.size(), 2u);
+  ASSERT_EQ(log.size(), 3u);
   for (const std::string& line : log) {
-    for (char c : line) EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20) << line;
+    EXPECT_FALSE(std::ranges::any_of(line, [](unsigned char c) { return c < 0x20 || c >= 0x7F; })) << line;
   }
   EXPECT_NE(log[0].find(" 127.0.0.4 GET /\\x1B]0;owned\\x07\\x1B[2J?date=%1B 404 "), std::string::npos) << log[0];
-  EXPECT_NE(log[1].find(" 127.0.0.5 GET /includes/dictupdgz.php?count=1&date=2008 400 "), std::string::npos) << log[1];
+  EXPECT_NE(log[1].find(" 127.0.0.6 GET /\\x9B2J\\xD0\\xC0\\xAF\\x9B? 404 "), std::string::npos) << log[1];
+  EXPECT_NE(log[2].find(" 127.0.0.5 GET /includes/dictupdgz.php?count=1&date=2008 400 "), std::string::npos) << log[2];
 }
 
 TEST_F(ServerAttacksTest, ADateIsAnsweredWithEverythingPublishedFromTwoDaysBeforeIt) {

@@ -23,6 +23,8 @@ using namespace std::chrono_literals;
 
 constexpr const char* kCount = "/includes/dictupdgz.php?date=2019-12-31%2000:00:00&count=1";
 
+// Readers keep getting the kept update meanwhile; the upload that finds the connection gone gets
+// 503, the next is stored.
 TEST(ServerRecoveryTest, ALostDatabaseConnectionGives503UntilItIsMadeAgainWithoutARestart) {
   testing_support::TempDir dir;
   const std::filesystem::path file = producer_testing::MakeProducerDatabase(dir);
@@ -42,21 +44,20 @@ TEST(ServerRecoveryTest, ALostDatabaseConnectionGives503UntilItIsMadeAgainWithou
   end.ExecQuery();
   administrator.Commit();
 
-  std::vector<int> statuses;
   for (int i = 0; i < 3; ++i) {
     const auto reply = client.Get(kCount);
     ASSERT_TRUE(reply);
-    statuses.push_back(reply->status);
-    if (reply->status == 503) {
-      EXPECT_EQ(reply->body, "the database is not available\n");
-    }
+    EXPECT_EQ(exchange::SplitUpdateCountReply(reply->body).count, "3") << "answered from what is kept";
   }
-  EXPECT_EQ(statuses.front(), 503) << "the request that found the connection gone";
-  EXPECT_EQ(statuses.back(), 200) << "connected again by the next one";
-  const auto upload = producer_testing::PostChanges(
-      client, producer_testing::ChangeDocument({{2, "Bronchitis", "", "", 3, store::ChangeMark::EditedLocally}}));
-  ASSERT_TRUE(upload);
-  EXPECT_EQ(upload->body, "OK");
+  std::vector<std::string> replies;
+  for (int i = 0; i < 2; ++i) {
+    const auto upload = producer_testing::PostChanges(
+        client, producer_testing::ChangeDocument({{2, "Bronchitis", "", "", 3, store::ChangeMark::EditedLocally}}));
+    ASSERT_TRUE(upload);
+    replies.push_back(std::to_string(upload->status) + " " + upload->body);
+  }
+  EXPECT_EQ(replies, (std::vector<std::string>{"503 the changes could not be stored\n", "200 OK"}))
+      << "the upload that found the connection gone, then one connected again";
 }
 
 // SIGKILL at a drawn moment of a stream of uploads: every upload answered "OK" is stored.

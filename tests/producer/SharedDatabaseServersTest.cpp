@@ -2,6 +2,8 @@
 // would: a set one of them receives, once accepted, is counted and sent by the other.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "exchange/UpdateCheck.h"
 #include "producer/ChangeSets.h"
 #include "producer/EditorDecisions.h"
@@ -53,9 +55,15 @@ TEST(SharedDatabaseServersTest, WhatOneServerReceivesTheOtherPublishesOnceAccept
   ASSERT_EQ(sets.size(), 1u);
   producer::AcceptChanges(editor, sets[0].setId, {}, 3, platform::Now());
 
-  const auto after = other.Get(count);
-  ASSERT_TRUE(after);
-  EXPECT_EQ(exchange::SplitUpdateCountReply(after->body).count, "1") << after->body;
+  // Learned by a refresh behind the readers: a moment later.
+  std::string counted;
+  for (int attempt = 0; attempt < 50 && counted != "1"; ++attempt) {
+    if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const auto after = other.Get(count);
+    ASSERT_TRUE(after);
+    counted = exchange::SplitUpdateCountReply(after->body).count;
+  }
+  EXPECT_EQ(counted, "1");
 }
 
 }  // namespace

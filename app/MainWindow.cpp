@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <exception>
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -311,11 +312,26 @@ void MainWindow::FirstTick() {
 void MainWindow::HourlyCheck() { CheckForUpdates(); }
 
 void MainWindow::RunSearch() {
-  if (browse::SearchTerms(handbook_.searchQuery, platform::FromQString(searchField_->text()))) FillSearchResults();
+  const std::string typed = platform::FromQString(searchField_->text());
+  if (!browse::LongEnoughToSearch(typed)) return;
+  // The index's answer is the statement's, without a scan of the handbook.
+  std::optional<std::vector<search::SubstringHit>> found = browse::SearchTermsInIndex(handbook_.searchIndex, typed);
+  handbook_.indexedSearchOpen.Clear();
+  handbook_.indexedSearchHits.clear();
+  if (found) {
+    handbook_.searchQuery.Close();
+    handbook_.indexedSearchHits = std::move(*found);
+    handbook_.indexedSearchOpen.Set();
+  } else if (!browse::SearchTerms(handbook_.searchQuery, typed)) {
+    return;
+  }
+  FillSearchResults();
 }
 
 void MainWindow::FillSearchResults() {
-  const int hits = browse::ListSearchHits(handbook_.searchQuery, *searchResults_);
+  const int hits = handbook_.indexedSearchOpen.Holds()
+                       ? browse::ListSearchHits(handbook_.indexedSearchHits, *searchResults_)
+                       : browse::ListSearchHits(handbook_.searchQuery, *searchResults_);
   AnnounceSearchHits(hits);
   if (hits == 0 && !handbook_.addIfNotFound) platform::Boxes().ShowMessage(browse::NothingFoundMessage());
   if (hits == 1) {
@@ -330,10 +346,18 @@ void MainWindow::FillSearchResults() {
 
 void MainWindow::OpenSearchResult() {
   const std::optional<std::int32_t> key = browse::SelectedTermKey(*searchResults_);
-  if (!handbook_.searchQuery.IsOpen() || !key) return;
-  const std::string keyText = std::to_string(*key);
-  if (!store::LocateRow(handbook_.searchQuery, "EUPH_UID", keyText)) return;
-  const std::int32_t section = handbook_.searchQuery.FieldByName("SECTION_UID").AsInteger();
+  if (!key) return;
+  std::int32_t section = 0;
+  if (handbook_.indexedSearchOpen.Holds()) {
+    const auto& hits = handbook_.indexedSearchHits;
+    const auto hit = std::find_if(hits.begin(), hits.end(), [&](const search::SubstringHit& each) { return each.key == *key; });
+    if (hit == hits.end()) return;
+    section = hit->section;
+  } else {
+    if (!handbook_.searchQuery.IsOpen()) return;
+    if (!store::LocateRow(handbook_.searchQuery, "EUPH_UID", std::to_string(*key))) return;
+    section = handbook_.searchQuery.FieldByName("SECTION_UID").AsInteger();
+  }
   if (section != handbook_.CurrentSection()) LoadSection(section);
   // A term deleted since the search is gone from the list: no card rather than another term's.
   if (!handbook_.MoveToKey(*key)) return;

@@ -15,6 +15,7 @@
 #include "exchange/HttpClient.h"
 #include "platform/TerminationSignals.h"
 #include "search/SearchIndex.h"
+#include "store/TransactionMark.h"
 #include "store/DataSource.h"
 #include "store/Database.h"
 #include "store/Query.h"
@@ -125,8 +126,12 @@ class Handbook {
   store::Database database;
   // Categories at start-up, changed rows, look-ups while an update is applied.
   store::Query generalQuery{database};
-  // The search results behind the result list.
+  // The search results behind the result list: the statement's rows, or the hits the search
+  // index gave in their place, which lead somewhere as long as the rows would have: until the
+  // transaction ends.
   store::Query searchQuery{database};
+  std::vector<search::SubstringHit> indexedSearchHits;
+  store::TransactionMark indexedSearchOpen{database};
   // The editorial tools' exact-headword look-up.
   store::Query headwordLookup{database};
   // Single statements that return no rows: added articles, applied updates.

@@ -22,11 +22,17 @@ constexpr unsigned char kHeadwordNull = 1;
 constexpr unsigned char kOriginNull = 2;
 // Texts read at a time: small enough to stay out of the resident memory for long.
 constexpr std::size_t kChunkBytes = 1 << 20;
+constexpr std::uint32_t kEntriesAtATime = 1 << 16;
 
 template <typename T>
 void Put(std::vector<char>& out, T value) {
   const auto* bytes = reinterpret_cast<const char*>(&value);
   out.insert(out.end(), bytes, bytes + sizeof value);
+}
+
+template <typename T>
+void Put(std::FILE* out, T value) {
+  std::fwrite(&value, sizeof value, 1, out);
 }
 
 template <typename T>
@@ -123,12 +129,19 @@ std::filesystem::path SubstringTableFile(const std::filesystem::path& indexFolde
 SubstringTableWriter::SubstringTableWriter(std::filesystem::path file, const store::CollationRules& rules)
     : file_(std::move(file)), temporary_(file_.string() + ".new"), rules_(rules) {
   out_ = std::fopen(temporary_.c_str(), "wb");
-  if (!out_) throw std::runtime_error("cannot write " + temporary_.string());
+  // The entries wait in a file of their own rather than in memory: 23 MB at a million terms.
+  entries_ = std::tmpfile();
+  if (!out_ || !entries_) {
+    if (out_) std::fclose(out_);
+    out_ = nullptr;
+    throw std::runtime_error("cannot write " + temporary_.string());
+  }
   const std::vector<char> header = HeaderOf(0, 0, rules_);
   std::fwrite(header.data(), 1, header.size(), out_);
 }
 
 SubstringTableWriter::~SubstringTableWriter() {
+  if (entries_) std::fclose(entries_);
   if (!out_) return;
   std::fclose(out_);
   std::error_code ignored;
@@ -153,16 +166,20 @@ void SubstringTableWriter::Add(const SubstringRow& row) {
   Put(entries_, headword);
   Put(entries_, origin);
   Put(entries_, stored);
-  entries_.push_back(static_cast<char>((row.headwordNull ? kHeadwordNull : 0) | (row.originNull ? kOriginNull : 0)));
+  Put(entries_, static_cast<char>((row.headwordNull ? kHeadwordNull : 0) | (row.originNull ? kOriginNull : 0)));
+  ++count_;
 }
 
 void SubstringTableWriter::Finish() {
-  std::fwrite(entries_.data(), 1, entries_.size(), out_);
-  const std::vector<char> header =
-      HeaderOf(static_cast<std::uint32_t>(entries_.size() / kEntryBytes), textBytes_, rules_);
+  std::rewind(entries_);
+  char buffer[1 << 16];
+  for (std::size_t got = 0; (got = std::fread(buffer, 1, sizeof buffer, entries_)) > 0;)
+    std::fwrite(buffer, 1, got, out_);
+  const std::vector<char> header = HeaderOf(count_, textBytes_, rules_);
   std::fseek(out_, 0, SEEK_SET);
   std::fwrite(header.data(), 1, header.size(), out_);
-  const bool written = std::fflush(out_) == 0 && ::fsync(::fileno(out_)) == 0;
+  const bool written =
+      std::fflush(out_) == 0 && !std::ferror(out_) && !std::ferror(entries_) && ::fsync(::fileno(out_)) == 0;
   std::fclose(out_);
   out_ = nullptr;
   if (!written) throw std::runtime_error("cannot write " + temporary_.string());
@@ -189,46 +206,51 @@ std::optional<SubstringTable> SubstringTable::Open(const std::filesystem::path& 
 
 void SubstringTable::Scan(std::string_view part, const std::function<void(const SubstringRow&)>& visit) const {
   const File in(file_);
-  std::vector<char> entries(std::size_t{count_} * kEntryBytes);
-  if (!in.IsOpen() || !in.Read(kHeaderBytes + textBytes_, entries.data(), entries.size()))
-    throw std::runtime_error("the search table " + file_.string() + " cannot be read");
+  if (!in.IsOpen()) throw std::runtime_error("the search table " + file_.string() + " cannot be read");
+  std::vector<char> entries;
   std::vector<char> text;
   std::uint64_t textAt = kHeaderBytes;
-  std::uint32_t row = 0;
-  while (row < count_) {
-    // As many rows as fit the chunk, one at least.
-    std::uint32_t end = row;
-    std::size_t bytes = 0;
-    while (end < count_) {
-      const std::size_t next = ReadEntry(&entries[std::size_t{end} * kEntryBytes]).TextBytes();
-      if (end > row && bytes + next > kChunkBytes) break;
-      bytes += next;
-      ++end;
-    }
-    text.resize(bytes);
-    if (textAt + bytes > kHeaderBytes + textBytes_ || !in.Read(textAt, text.data(), bytes))
+  for (std::uint32_t block = 0; block < count_; block += kEntriesAtATime) {
+    const std::uint32_t blockEnd = std::min<std::uint64_t>(count_, std::uint64_t{block} + kEntriesAtATime);
+    entries.resize(std::size_t{blockEnd - block} * kEntryBytes);
+    if (!in.Read(kHeaderBytes + textBytes_ + std::uint64_t{block} * kEntryBytes, entries.data(), entries.size()))
       throw std::runtime_error("the search table " + file_.string() + " is damaged");
-    const std::string_view chunk(text.data(), bytes);
-    std::size_t rowStart = 0;
-    while (row < end) {
-      if (!part.empty()) {
-        const std::size_t found = chunk.find(part, rowStart);
-        if (found == std::string_view::npos) break;
-        // Skip to the row the find falls in.
-        for (;;) {
-          const std::size_t length = ReadEntry(&entries[std::size_t{row} * kEntryBytes]).TextBytes();
-          if (rowStart + length > found) break;
-          rowStart += length;
-          ++row;
-        }
+    const auto entryOf = [&](std::uint32_t row) { return ReadEntry(&entries[std::size_t{row - block} * kEntryBytes]); };
+    std::uint32_t row = block;
+    while (row < blockEnd) {
+      // As many rows as fit the chunk, one at least.
+      std::uint32_t end = row;
+      std::size_t bytes = 0;
+      while (end < blockEnd) {
+        const std::size_t next = entryOf(end).TextBytes();
+        if (end > row && bytes + next > kChunkBytes) break;
+        bytes += next;
+        ++end;
       }
-      const Entry entry = ReadEntry(&entries[std::size_t{row} * kEntryBytes]);
-      visit(RowOf(entry, text.data() + rowStart));
-      rowStart += entry.TextBytes();
-      ++row;
+      text.resize(bytes);
+      if (textAt + bytes > kHeaderBytes + textBytes_ || !in.Read(textAt, text.data(), bytes))
+        throw std::runtime_error("the search table " + file_.string() + " is damaged");
+      const std::string_view chunk(text.data(), bytes);
+      std::size_t rowStart = 0;
+      while (row < end) {
+        if (!part.empty()) {
+          const std::size_t found = chunk.find(part, rowStart);
+          if (found == std::string_view::npos) break;
+          // On to the row the find falls in.
+          for (std::size_t length = entryOf(row).TextBytes(); rowStart + length <= found;
+               length = entryOf(row).TextBytes()) {
+            rowStart += length;
+            ++row;
+          }
+        }
+        const Entry entry = entryOf(row);
+        visit(RowOf(entry, text.data() + rowStart));
+        rowStart += entry.TextBytes();
+        ++row;
+      }
+      row = end;
+      textAt += bytes;
     }
-    row = end;
-    textAt += bytes;
   }
 }
 

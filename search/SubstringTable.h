@@ -55,7 +55,8 @@ class SubstringTableWriter {
   std::filesystem::path file_;
   std::filesystem::path temporary_;
   std::FILE* out_ = nullptr;
-  std::vector<char> entries_;
+  std::FILE* entries_ = nullptr;
+  std::uint32_t count_ = 0;
   std::uint64_t textBytes_ = 0;
   store::CollationRules rules_;
 };

@@ -1,6 +1,7 @@
 #include "tests/app/SearchWindowFixture.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -51,6 +52,14 @@ app::MainWindow& SearchWindowTest::StartSearching(const std::vector<std::string>
   QApplication::setActiveWindow(&form);
   searchBar()->SetCollapsed(false);
   return form;
+}
+
+void SearchWindowTest::WaitForSearchIndex() {
+  QElapsedTimer waited;
+  waited.start();
+  while (!handbook_.searchIndex.Ready() && handbook_.searchIndex.Failure().empty() && !waited.hasExpired(60000))
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_TRUE(handbook_.searchIndex.WaitInStep(60000)) << handbook_.searchIndex.Failure();
 }
 
 void SearchWindowTest::Search(const char* typedUtf8) { SearchCp1251(testing_support::ansi(typedUtf8)); }

@@ -15,8 +15,8 @@
 #include <QMenu>
 #include <QTimer>
 
-#include <exception>
 #include <algorithm>
+#include <exception>
 #include <optional>
 #include <string>
 #include <utility>

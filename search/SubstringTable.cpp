@@ -12,10 +12,11 @@
 namespace search {
 namespace {
 
-constexpr char kMark[24] = "korvand-substrings 1\n";
+constexpr char kMark[24] = "korvand-substrings 2\n";
 // mark, count, text bytes, then the rules
 constexpr std::size_t kRulesAt = sizeof kMark + 4 + 8;
-constexpr std::size_t kHeaderBytes = kRulesAt + 256 + 2 * 256 * 2;
+// then how often each byte occurs in the texts
+constexpr std::size_t kHeaderBytes = kRulesAt + 256 + 2 * 256 * 2 + 256 * 8;
 // key, section, version, three lengths, NULL marks
 constexpr std::size_t kEntryBytes = 4 + 4 + 8 + 2 + 2 + 2 + 1;
 constexpr unsigned char kHeadwordNull = 1;
@@ -43,13 +44,15 @@ T Get(const char*& in) {
   return value;
 }
 
-std::vector<char> HeaderOf(std::uint32_t count, std::uint64_t textBytes, const store::CollationRules& rules) {
+std::vector<char> HeaderOf(std::uint32_t count, std::uint64_t textBytes, const store::CollationRules& rules,
+                           const std::array<std::uint64_t, 256>& frequencies) {
   std::vector<char> header(kMark, kMark + sizeof kMark);
   Put(header, count);
   Put(header, textBytes);
   header.insert(header.end(), rules.upper.begin(), rules.upper.end());
   for (const std::uint16_t weight : rules.primary) Put(header, weight);
   for (const std::uint16_t weight : rules.tertiary) Put(header, weight);
+  for (const std::uint64_t frequency : frequencies) Put(header, frequency);
   return header;
 }
 
@@ -116,6 +119,19 @@ class File {
   int descriptor_;
 };
 
+// Where `part` stands in `text` at or after `from`; `rarest` is the place of its rarest byte.
+std::size_t FindFrom(std::string_view text, std::string_view part, std::size_t rarest, std::size_t from) {
+  const char byte = part[rarest];
+  for (std::size_t at = from + rarest; at + part.size() - rarest <= text.size(); ++at) {
+    const void* hit = std::memchr(text.data() + at, byte, text.size() - at);
+    if (!hit) break;
+    at = static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
+    if (at + part.size() - rarest > text.size()) break;
+    if (std::memcmp(text.data() + at - rarest, part.data(), part.size()) == 0) return at - rarest;
+  }
+  return std::string_view::npos;
+}
+
 }  // namespace
 
 std::filesystem::path SubstringTableFile(const std::filesystem::path& indexFolder) {
@@ -136,7 +152,7 @@ SubstringTableWriter::SubstringTableWriter(std::filesystem::path file, const sto
     out_ = nullptr;
     throw std::runtime_error("cannot write " + temporary_.string());
   }
-  const std::vector<char> header = HeaderOf(0, 0, rules_);
+  const std::vector<char> header = HeaderOf(0, 0, rules_, frequencies_);
   std::fwrite(header.data(), 1, header.size(), out_);
 }
 
@@ -160,6 +176,8 @@ void SubstringTableWriter::Add(const SubstringRow& row) {
   std::fwrite(row.upperOrigin.data(), 1, origin, out_);
   std::fwrite(row.headword.data(), 1, stored, out_);
   textBytes_ += std::uint64_t{headword} + origin + stored;
+  for (const std::string_view text : {row.upperHeadword, row.upperOrigin, row.headword})
+    for (const char c : text) ++frequencies_[static_cast<unsigned char>(c)];
   Put(entries_, row.key);
   Put(entries_, row.section);
   Put(entries_, row.version);
@@ -175,7 +193,7 @@ void SubstringTableWriter::Finish() {
   char buffer[1 << 16];
   for (std::size_t got = 0; (got = std::fread(buffer, 1, sizeof buffer, entries_)) > 0;)
     std::fwrite(buffer, 1, got, out_);
-  const std::vector<char> header = HeaderOf(count_, textBytes_, rules_);
+  const std::vector<char> header = HeaderOf(count_, textBytes_, rules_, frequencies_);
   std::fseek(out_, 0, SEEK_SET);
   std::fwrite(header.data(), 1, header.size(), out_);
   const bool written =
@@ -200,6 +218,7 @@ std::optional<SubstringTable> SubstringTable::Open(const std::filesystem::path& 
   for (auto& upper : table.rules_.upper) upper = static_cast<unsigned char>(*at++);
   for (auto& weight : table.rules_.primary) weight = Get<std::uint16_t>(at);
   for (auto& weight : table.rules_.tertiary) weight = Get<std::uint16_t>(at);
+  for (auto& frequency : table.frequencies_) frequency = Get<std::uint64_t>(at);
   if (in.Size() != kHeaderBytes + table.textBytes_ + std::uint64_t{table.count_} * kEntryBytes) return std::nullopt;
   return table;
 }
@@ -210,6 +229,11 @@ void SubstringTable::Scan(std::string_view part, const std::function<void(const 
   std::vector<char> entries;
   std::vector<char> text;
   std::uint64_t textAt = kHeaderBytes;
+  // The part is looked for by its rarest byte, which memchr skips to fastest.
+  std::size_t rarest = 0;
+  for (std::size_t i = 1; i < part.size(); ++i)
+    if (frequencies_[static_cast<unsigned char>(part[i])] < frequencies_[static_cast<unsigned char>(part[rarest])])
+      rarest = i;
   for (std::uint32_t block = 0; block < count_; block += kEntriesAtATime) {
     const std::uint32_t blockEnd = std::min<std::uint64_t>(count_, std::uint64_t{block} + kEntriesAtATime);
     entries.resize(std::size_t{blockEnd - block} * kEntryBytes);
@@ -234,7 +258,7 @@ void SubstringTable::Scan(std::string_view part, const std::function<void(const 
       std::size_t rowStart = 0;
       while (row < end) {
         if (!part.empty()) {
-          const std::size_t found = chunk.find(part, rowStart);
+          const std::size_t found = FindFrom(chunk, part, rarest, rowStart);
           if (found == std::string_view::npos) break;
           // On to the row the find falls in.
           for (std::size_t length = entryOf(row).TextBytes(); rowStart + length <= found;

@@ -3,9 +3,10 @@
 // engine's own rules), with the headword as stored, in one file beside the index: the result
 // list's search reads it through instead of asking the engine to scan the handbook.
 //
-// The file: a header (mark, counts, the collation's rules), then per term its texts (upper-cased
-// headword, upper-cased origin, stored headword) one after another, then per term a fixed entry
-// (key, section, record version, lengths, NULL marks), in the order of the keys.
+// The file: a header (mark, counts, the collation's rules, how often each byte occurs), then per term its texts
+// (upper-cased headword, upper-cased origin, stored headword) one after another, then per term a fixed entry (key,
+// section, record version, lengths, NULL marks), in the order of the keys.
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -59,6 +60,7 @@ class SubstringTableWriter {
   std::uint32_t count_ = 0;
   std::uint64_t textBytes_ = 0;
   store::CollationRules rules_;
+  std::array<std::uint64_t, 256> frequencies_{};
 };
 
 // Reads a table; every call reads the file anew, so a table replaced meanwhile is seen whole.
@@ -82,6 +84,7 @@ class SubstringTable {
 
   std::filesystem::path file_;
   store::CollationRules rules_;
+  std::array<std::uint64_t, 256> frequencies_{};
   std::uint32_t count_ = 0;
   std::uint64_t textBytes_ = 0;
 };

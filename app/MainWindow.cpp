@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QTimer>
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 #include <string>
@@ -159,7 +160,7 @@ MainWindow::MainWindow(core::Handbook& handbook, QWidget* splash)
   NameControls();
   OpenHandbook();
   // Statement objects register with the connection: made once the attach is over.
-  search_ = std::make_unique<browse::TermSearch>(handbook_.Connection());
+  search_ = std::make_unique<browse::TermSearch>(handbook_);
   editorialTools_ = std::make_unique<core::EditorialTools>(handbook_);
   banner_->setPixmap(QPixmap::fromImage(bannerDrawing_.get()));
   readerBars_->Refresh();

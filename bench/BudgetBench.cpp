@@ -143,6 +143,27 @@ void MeasureBrowsing(core::Handbook& handbook, bench::BareAttachment& bare, int 
     Report(std::string("search ") + typed + " (" + std::to_string(found) + " hits), " + Size(terms), search,
            large ? "ratio<=1.1" : "ratio<=1.1,ms<=100", "bare fetch, same statement");
   }
+  // The same searches as the program makes them with the search index in step: the substring
+  // table read through, the list filled and painted.
+  for (const char* typed : {"жув", "мозг"}) {
+    const std::string cp1251 = text::Utf8ToCp1251(typed);
+    int found = 0;
+    bool answered = true;
+    const auto search = TimeSideBySide(
+        repetitions,
+        [&] {
+          const auto indexed = browse::SearchTermsInIndex(handbook, cp1251);
+          answered = answered && indexed.has_value();
+          if (indexed) browse::ListSearchHits(*indexed, hits);
+          hits.viewport()->repaint();
+        },
+        [&] { found = bench::BareFetch(bare.Get(), bare.Transaction(), browse::SearchStatement(cp1251)); }, [] {});
+    Require(answered, "the search index did not answer");
+    Require(hits.count() == found, "the index's search lost hits");
+    Report(std::string("search ") + typed + " from the search index (" + std::to_string(found) + " hits), filled and painted, " +
+               Size(terms),
+           search, "ms<=100", "bare fetch, the statement");
+  }
 
   handbook.ListCategory(bench::kBiggestSection);
   handbook.FetchAllTerms();

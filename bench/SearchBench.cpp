@@ -29,6 +29,7 @@
 #include "core/Handbook.h"
 #include "platform/UserFolders.h"
 #include "search/IndexLocation.h"
+#include "search/SubstringTable.h"
 #include "store/Query.h"
 #include "text/Cp1251.h"
 #include "text/TextUtilities.h"
@@ -178,9 +179,13 @@ int main(int argc, char** argv) {
             size,
         added, "mib<=30");
     const double handbookMib = static_cast<double>(std::filesystem::file_size(file)) / (1 << 20);
-    ReportMib("search index on disk (handbook file " + std::to_string(static_cast<int>(handbookMib)) + " MiB), " + size,
-              FolderMib(search::IndexFolderFor(platform::SearchIndexesFolder(), handbook.DatabaseFile())),
-              "mib<=" + std::to_string(handbookMib));
+    // The index folder and the substring table beside it; the table made the goal 1.3 x the handbook.
+    const std::filesystem::path folder = search::IndexFolderFor(platform::SearchIndexesFolder(), handbook.DatabaseFile());
+    const double tableMib =
+        static_cast<double>(std::filesystem::file_size(search::SubstringTableFile(folder))) / (1 << 20);
+    ReportMib("search index on disk with its substring table (" + std::to_string(static_cast<int>(tableMib)) +
+                  " MiB; handbook file " + std::to_string(static_cast<int>(handbookMib)) + " MiB), " + size,
+              FolderMib(folder) + tableMib, "mib<=" + std::to_string(handbookMib * 1.3));
   } catch (const std::exception& error) {
     std::fprintf(stderr, "handbook_search_bench: %s\n", text::Cp1251ToUtf8(error.what()).c_str());
     status = 1;

@@ -34,6 +34,15 @@ class SearchHitItem : public QListWidgetItem {
 }  // namespace
 
 int ListSearchHits(store::Query& hits, QListWidget& list) {
+  std::vector<search::SubstringHit> rows;
+  rows.reserve(static_cast<std::size_t>(hits.RecordCount()));
+  for (hits.First(); !hits.Eof(); hits.Next())
+    rows.push_back({hits.FieldByName("EUPH_UID").AsInteger(), 0, std::string(hits.FieldByName("EUPHEMIZM").AsView())});
+  hits.First();
+  return ListSearchHits(rows, list);
+}
+
+int ListSearchHits(const std::vector<search::SubstringHit>& hits, QListWidget& list) {
   list.clear();
   // One sort at the end instead of a sorted insertion per entry.
   const bool keepsSorted = list.isSortingEnabled();
@@ -42,16 +51,15 @@ int ListSearchHits(store::Query& hits, QListWidget& list) {
   // with 30,000 hits) is skipped.
   bool inOrder = true;
   std::string previous;
-  for (hits.First(); !hits.Eof(); hits.Next()) {
-    std::string headword = text::TrimTrailingBlanks(hits.FieldByName("EUPHEMIZM").AsView());
-    if (inOrder && hits.RecNo() > 0 && AlphabeticallyBefore(headword, previous)) inOrder = false;
+  for (const search::SubstringHit& hit : hits) {
+    std::string headword = text::TrimTrailingBlanks(hit.headword);
+    if (inOrder && &hit != &hits.front() && AlphabeticallyBefore(headword, previous)) inOrder = false;
     if (inOrder) previous = headword;
-    list.addItem(new SearchHitItem(std::move(headword), hits.FieldByName("EUPH_UID").AsInteger()));
+    list.addItem(new SearchHitItem(std::move(headword), hit.key));
   }
   if (!inOrder) list.sortItems(Qt::AscendingOrder);
   list.setSortingEnabled(keepsSorted);
-  hits.First();
-  return hits.RecordCount();
+  return static_cast<int>(hits.size());
 }
 
 std::optional<std::int32_t> SelectedTermKey(const QListWidget& list) {

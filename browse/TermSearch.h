@@ -5,8 +5,16 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "search/SubstringTable.h"
 
 #include "store/Query.h"
+#include "store/TransactionMark.h"
+
+namespace core {
+class Handbook;
+}
 
 class QListWidget;
 
@@ -34,18 +42,28 @@ std::string SearchStatement(std::string_view typed);
 // Throws DatabaseError, leaving `hits` closed.
 bool SearchTerms(store::Query& hits, std::string_view typed);
 
+// Too short a text gets the short-text box and false, as SearchTerms.
+bool LongEnoughToSearch(std::string_view typed);
+// The search statement's hits, in its order, answered by the search index's substring table; none
+// when the index is not in step or the text is one the statement may treat otherwise (control
+// characters, a byte the code page lacks, a text too long for a literal): the statement runs then.
+std::optional<std::vector<search::SubstringHit>> SearchTermsInIndex(core::Handbook& handbook, std::string_view typed);
+
 // The search bar's search: its hits, kept until the next search for opening one of them, and the
 // clipboard tool's wish that the next search finding nothing opens the add editor instead of
 // saying so. The wish stands through searches that find something and is spent only once a search
-// that found nothing has opened the editor.
+// that found nothing has opened the editor. The hits are the search index's answer while the index
+// is in step, else the statement's rows; either leads somewhere until the transaction ends.
 class TermSearch {
  public:
-  // The hits are a statement object on `database`: make the search on the window's thread once
-  // the handbook is attached.
-  explicit TermSearch(store::Database& database) : searchQuery_(database) {}
+  // The hits are statement objects on the handbook's database: make the search on the window's
+  // thread once the handbook is attached.
+  explicit TermSearch(core::Handbook& handbook);
 
-  // SearchTerms on the hits.
-  bool Run(std::string_view typed) { return SearchTerms(searchQuery_, typed); }
+  // The index's answer, or SearchTerms on the statement; false when the text is too short.
+  bool Run(std::string_view typed);
+  // Whether the last search was answered by the index (and its hits still lead somewhere).
+  bool AnsweredByIndex() const { return indexedOpen_.Holds(); }
   // The hits into the result list (ListSearchHits); their number.
   int ListHits(QListWidget& list);
   // The category of the hit with this key; none when the hits are closed (a commit ended them) or
@@ -59,7 +77,10 @@ class TermSearch {
   void AddedForNothingFound() { addIfNotFound_ = false; }
 
  private:
+  core::Handbook& handbook_;
   store::Query searchQuery_;
+  std::vector<search::SubstringHit> indexedHits_;
+  store::TransactionMark indexedOpen_;
   bool addIfNotFound_ = false;
 };
 

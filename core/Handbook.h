@@ -33,6 +33,7 @@
 #include "exchange/HttpClient.h"
 #include "platform/TerminationSignals.h"
 #include "search/SearchIndex.h"
+#include "store/TransactionMark.h"
 #include "store/DataSource.h"
 #include "store/Database.h"
 #include "store/Query.h"
@@ -96,6 +97,11 @@ class Handbook {
     return searchIndex_.Find(cp1251, limit);
   }
   std::optional<search::SearchHit> BestIndexHit(std::string_view cp1251) { return searchIndex_.BestHit(cp1251); }
+  // The search statement's hits for an upper-cased text, from the index's substring table; none
+  // when the index is not in step.
+  std::optional<std::vector<search::SubstringHit>> FindSubstringInIndex(std::string_view upperCp1251) {
+    return searchIndex_.FindSubstring(upperCp1251);
+  }
   bool IndexReady() const { return searchIndex_.Ready(); }
   std::string IndexFailure() const { return searchIndex_.Failure(); }
   // Waits at most this long for the index to take in every commit; whether it did.

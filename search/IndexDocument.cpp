@@ -3,6 +3,7 @@
 #include <charconv>
 #include <limits>
 
+#include "search/Abbreviations.h"
 #include "search/ArticleText.h"
 #include "search/SearchText.h"
 #include "search/TextPacking.h"
@@ -69,6 +70,10 @@ Xapian::Document MakeDocument(const IndexedTerm& indexed, const std::string& ver
   }
   document.add_boolean_term(CutTerm("E" + stems));
   document.add_boolean_term(InitialTerm(indexed.section, indexed.headword));
+  if (const std::string initials = HeadwordInitials(headword); !initials.empty())
+    document.add_term(kAbbreviationPrefix + initials);
+  for (const std::string& abbreviation : ParenthesisedAbbreviations(indexed.text))
+    document.add_term(kAbbreviationPrefix + abbreviation);
   AddStems(document, indexed.origin, "O", forms);
   AddStems(document, indexed.text, "B", forms);
   document.add_value(slot::kVersion, version);

@@ -5,7 +5,8 @@
 // the whole normalised headword; E the
 // headword's word stems joined by blanks; W and S each headword word and stem; O origin stems; B
 // article stems (no positions: a phrase is checked in the stored text); XI the category and the
-// headword's first byte (InitialTerm). Value: the record version.
+// headword's first byte (InitialTerm); A the headword's initials and the abbreviations the article
+// gives in parentheses (Abbreviations.h). Value: the record version.
 // The data holds section, headword, origin and article text, Windows-1251, deflated (TextPacking),
 // for snippets and for showing an article without the handbook.
 #include <cstdint>
@@ -24,6 +25,8 @@ class WordForms;
 namespace slot {
 inline constexpr Xapian::valueno kVersion = 2;
 }  // namespace slot
+
+inline constexpr const char* kAbbreviationPrefix = "A";
 
 // Xapian refuses terms above 245 bytes.
 inline constexpr std::size_t kLongestTerm = 240;

@@ -10,6 +10,10 @@ namespace {
 
 constexpr const char* kFormatKey = "format";
 constexpr const char* kInStepKey = "in-step";
+// Beside the format mark: the kinds of terms a document holds. An index without the latest is built
+// anew as one of another format is.
+constexpr const char* kTermsKey = "terms";
+constexpr const char* kTerms = "abbreviations";
 
 // The index's layout and the dictionary its texts are packed against.
 std::string FormatMark() { return std::string(kIndexFormat) + " " + std::string(TextDictionaryDigest()); }
@@ -20,6 +24,7 @@ Xapian::WritableDatabase MakeAnew(const std::filesystem::path& folder) {
   std::filesystem::create_directories(folder);
   Xapian::WritableDatabase index(folder.string(), Xapian::DB_CREATE_OR_OVERWRITE | Xapian::DB_BACKEND_GLASS);
   index.set_metadata(kFormatKey, FormatMark());
+  index.set_metadata(kTermsKey, kTerms);
   index.commit();
   return index;
 }
@@ -54,7 +59,7 @@ Xapian::WritableDatabase OpenIndexForWriting(const std::filesystem::path& folder
   if (!std::filesystem::exists(folder / "iamglass")) return MakeAnew(folder);
   try {
     Xapian::WritableDatabase index(folder.string(), Xapian::DB_OPEN);
-    if (IndexOfThisFormat(index)) return index;
+    if (IndexOfThisFormat(index) && index.get_metadata(kTermsKey) == kTerms) return index;
   } catch (const Xapian::DatabaseLockError&) {
     throw;
   } catch (const Xapian::Error&) {

@@ -6,6 +6,7 @@
 
 #include "search/IndexDocument.h"
 #include "search/IndexFile.h"
+#include "search/SubstringTableSync.h"
 #include "store/Database.h"
 #include "store/Query.h"
 #include "store/Records.h"
@@ -74,6 +75,7 @@ std::size_t IndexSync::Run(store::Database& handbook) {
   CopySections(handbook);
   for (const std::int32_t key : dropped) Drop(key);
   Index(handbook, changed);
+  if (substrings_) substrings_->Run(handbook, current);
   if (handbook.InTransaction()) handbook.Commit();
   MarkIndexInStep(index_, true);
   CommitNow();

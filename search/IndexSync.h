@@ -19,6 +19,7 @@ class Database;
 
 namespace search {
 
+class SubstringTableSync;
 class WordForms;
 
 class IndexSync {
@@ -30,6 +31,8 @@ class IndexSync {
   // Reads the handbook in one transaction of its own, which it ends; returns the number of terms
   // indexed anew or dropped. Throws store::DatabaseError or Xapian::Error.
   std::size_t Run(store::Database& handbook);
+  // A substring table brought in step by each pass too, in the same transaction.
+  void KeepInStep(SubstringTableSync* substrings) { substrings_ = substrings; }
 
  private:
   using KeyVersion = std::pair<std::int32_t, std::int64_t>;
@@ -46,6 +49,7 @@ class IndexSync {
   const WordForms& forms_;
   const std::atomic<bool>& stop_;
   std::size_t pending_ = 0;
+  SubstringTableSync* substrings_ = nullptr;
 };
 
 }  // namespace search

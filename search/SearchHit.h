@@ -8,7 +8,7 @@
 namespace search {
 
 // Best first: the order in which the reader wants to see hits.
-enum class HitPlace { Headword, HeadwordForm, HeadwordStart, HeadwordWords, Origin, ArticlePhrase, ArticleWords };
+enum class HitPlace { Headword, HeadwordForm, Abbreviation, HeadwordStart, HeadwordWords, Origin, ArticlePhrase, ArticleWords };
 
 struct Snippet {
   std::string text;  // Windows-1251, "…" where it was cut

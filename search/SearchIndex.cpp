@@ -12,6 +12,7 @@
 #include "search/IndexDocument.h"
 #include "search/IndexFile.h"
 #include "search/IndexSync.h"
+#include "search/SubstringTableSync.h"
 #include "search/TermFinder.h"
 #include "search/WordForms.h"
 #include "store/Database.h"
@@ -98,6 +99,8 @@ void SearchIndex::Work(std::string databaseName, std::filesystem::path folder) {
     Xapian::WritableDatabase index = OpenIndexForWriting(folder);
     const WordForms forms;
     IndexSync sync(index, forms, stop_);
+    SubstringTableSync substrings(SubstringTableFile(folder));
+    sync.KeepInStep(&substrings);
     store::Database handbook;
     handbook.Open(databaseName);
     for (;;) {
@@ -166,6 +169,21 @@ std::optional<SearchHit> SearchIndex::BestHit(std::string_view cp1251) {
   std::vector<SearchHit> hits = Find(cp1251, 1);
   if (hits.empty()) return std::nullopt;
   return std::move(hits.front());
+}
+
+std::optional<std::vector<SubstringHit>> SearchIndex::FindSubstring(std::string_view upperText) {
+  if (passes_.load() == 0) return std::nullopt;
+  {
+    const std::lock_guard lock(mutex_);
+    if (done_ != requested_ || !failure_.empty() || stopping_) return std::nullopt;
+  }
+  try {
+    const std::optional<SubstringTable> table = SubstringTable::Open(SubstringTableFile(folder_));
+    if (!table) return std::nullopt;
+    return table->Find(upperText);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
 }
 
 std::optional<HeadwordInitials> SearchIndex::Initials(std::int32_t section) {

@@ -17,6 +17,7 @@
 
 #include "search/HeadwordInitials.h"
 #include "search/SearchHit.h"
+#include "search/SubstringTable.h"
 
 namespace text {
 class TTransliterator;
@@ -54,6 +55,11 @@ class SearchIndex {
   std::vector<SearchHit> Find(std::string_view cp1251, std::size_t limit);
   // The best hit, for a look-up that wants one article.
   std::optional<SearchHit> BestHit(std::string_view cp1251);
+  // The terms whose headword or origin, upper-cased, is `like` "%<upperText>%", ordered as
+  // `order by` the headword orders them: the result list's statement answered from the substring
+  // table. None unless every pass asked for has ended (a commit asks for one), so that the
+  // answer is the handbook's as it stands.
+  std::optional<std::vector<SubstringHit>> FindSubstring(std::string_view upperText);
   // How many headwords of the category begin with each byte, as of the last pass; none until
   // ready.
   std::optional<HeadwordInitials> Initials(std::int32_t section);

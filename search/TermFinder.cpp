@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "search/Abbreviations.h"
 #include "search/ArticleSnippet.h"
 #include "search/IndexDocument.h"
 #include "search/SearchText.h"
 #include "search/TypingVariants.h"
+#include "text/AnsiCase.h"
 #include "text/Cp1251.h"
 
 namespace search {
@@ -41,6 +43,17 @@ class HeadwordOrder : public Xapian::KeyMaker {
     return (*term).substr(1);
   }
 };
+
+// Letters, all of them capitals.
+bool HasCapitalsOnly(const std::string& cp1251) {
+  bool letters = false;
+  for (const char c : cp1251) {
+    if (text::AnsiLowerChar(c) == c && text::AnsiUpperChar(c) == c) continue;
+    if (text::AnsiUpperChar(c) != c) return false;
+    letters = true;
+  }
+  return letters;
+}
 
 std::size_t Letters(const std::string& utf8) {
   return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) { return (c & 0xC0) != 0x80; }));
@@ -114,18 +127,28 @@ std::optional<IndexedTerm> TermFinder::StoredTerm(std::int32_t key) const {
 }
 
 TermFinder::Reading TermFinder::Read(const std::string& variant) const {
-  Reading reading{NormalizeHeadword(variant), {}};
+  Reading reading{NormalizeHeadword(variant), {}, HasCapitalsOnly(variant)};
   for (const TextWord& word : SplitWords(reading.headword)) reading.words.push_back(word.text);
   return reading;
 }
 
 // Place by place, each reading in turn, until `limit` different terms are found.
 void TermFinder::Collect(const std::vector<Reading>& readings, std::size_t limit, std::vector<Found>& found) const {
-  for (const HitPlace place :
-       {HitPlace::Headword, HitPlace::HeadwordForm, HitPlace::HeadwordStart, HitPlace::HeadwordWords, HitPlace::Origin,
-        HitPlace::ArticlePhrase, HitPlace::ArticleWords}) {
+  // An abbreviation typed in capitals comes before the headwords that begin with the text; typed in
+  // small letters, after them ("аг" begins many headwords).
+  struct Step {
+    HitPlace place;
+    bool capitals;
+  };
+  static constexpr Step kSteps[] = {
+      {HitPlace::Headword, false},     {HitPlace::HeadwordForm, false}, {HitPlace::Abbreviation, true},
+      {HitPlace::HeadwordStart, false}, {HitPlace::Abbreviation, false}, {HitPlace::HeadwordWords, false},
+      {HitPlace::Origin, false},       {HitPlace::ArticlePhrase, false}, {HitPlace::ArticleWords, false}};
+  for (const Step& step : kSteps) {
+    const HitPlace place = step.place;
     for (const Reading& reading : readings) {
       if (found.size() >= limit) return;
+      if (place == HitPlace::Abbreviation && reading.capitals != step.capitals) continue;
       if (place == HitPlace::HeadwordStart) {
         CollectHeadwordStarts(reading, limit, found);
         continue;
@@ -218,6 +241,9 @@ std::optional<Xapian::Query> TermFinder::PlaceQuery(HitPlace place, const Readin
       if (stems.empty()) return std::nullopt;
       return Xapian::Query(CutTerm("E" + stems));
     }
+    case HitPlace::Abbreviation:
+      if (reading.words.size() != 1 || !MayBeAbbreviation(reading.words[0])) return std::nullopt;
+      return Xapian::Query(kAbbreviationPrefix + reading.words[0]);
     case HitPlace::HeadwordStart: return std::nullopt;
     case HitPlace::HeadwordWords:
       if (reading.words.empty()) return std::nullopt;

@@ -43,6 +43,7 @@ class TermFinder {
   struct Reading {
     std::string headword;  // normalised, Windows-1251
     std::vector<std::string> words;
+    bool capitals = false;  // typed in capital letters only
   };
   struct Found {
     Xapian::docid document;

@@ -29,14 +29,24 @@ using testing_support::ShownMessage;
 
 std::vector<std::string> Handbook() { return ThreeCategoryHandbook(); }
 
-class SearchTest : public SearchWindowTest {
+// Every case twice: the statement answering, and the search index in step answering in its place.
+enum class Answering { Statement, Index };
+
+class SearchTest : public SearchWindowTest, public ::testing::WithParamInterface<Answering> {
  protected:
-  app::MainWindow& StartHandbook() { return StartSearching(Handbook()); }
+  app::MainWindow& StartHandbook() {
+    app::MainWindow& form = StartSearching(Handbook());
+    if (GetParam() == Answering::Index) WaitForSearchIndex();
+    return form;
+  }
+  // Whether the last search was answered the way the case asks.
+  bool AnsweredAsAsked() const { return form_->Search().AnsweredByIndex() == (GetParam() == Answering::Index); }
 };
 
-TEST_F(SearchTest, HitsFromEveryCategoryAreListedAndOpenInTheirOwnCategory) {
+TEST_P(SearchTest, HitsFromEveryCategoryAreListedAndOpenInTheirOwnCategory) {
   StartHandbook();
   Search("КАРД");
+  EXPECT_TRUE(AnsweredAsAsked());
   EXPECT_EQ(Entries(), (std::vector<SearchEntry>{{ansi("Брадикардия"), 5},
                                                  {ansi("Кардиалгия"), 3},
                                                  {ansi("Тахикардия"), 4},
@@ -67,10 +77,11 @@ TEST_F(SearchTest, HitsFromEveryCategoryAreListedAndOpenInTheirOwnCategory) {
   EXPECT_TRUE(boxes_.Shown().empty());
 }
 
-TEST_F(SearchTest, ASingleHitOpensAtOnceInItsCategory) {
+TEST_P(SearchTest, ASingleHitOpensAtOnceInItsCategory) {
   app::MainWindow& form = StartHandbook();
   form.LoadSection(1);
   Search("GASTER");  // only in the origin, written there in lower case
+  EXPECT_TRUE(AnsweredAsAsked());
   EXPECT_EQ(Entries(), (std::vector<SearchEntry>{{ansi("Гастрит"), 2}}));
   EXPECT_EQ(searchResults()->currentRow(), 0);
   EXPECT_EQ(handbook_.CurrentSection(), 0);
@@ -80,7 +91,7 @@ TEST_F(SearchTest, ASingleHitOpensAtOnceInItsCategory) {
   EXPECT_TRUE(boxes_.Shown().empty());
 }
 
-TEST_F(SearchTest, TooShortATextGetsTheMessageAndTheListStays) {
+TEST_P(SearchTest, TooShortATextGetsTheMessageAndTheListStays) {
   StartHandbook();
   Search("кард");
   boxes_.WillAnswer(MessageAnswer::Ok);
@@ -97,10 +108,11 @@ TEST_F(SearchTest, TooShortATextGetsTheMessageAndTheListStays) {
   EXPECT_EQ(CardKey(), 3);
 }
 
-TEST_F(SearchTest, NothingFoundIsAPlainMessageUnlessTheImportAsksForTheEditor) {
+TEST_P(SearchTest, NothingFoundIsAPlainMessageUnlessTheImportAsksForTheEditor) {
   app::MainWindow& form = StartHandbook();
   Search("кард");
   Search("зуб");
+  EXPECT_TRUE(AnsweredAsAsked());
   ASSERT_EQ(boxes_.Shown().size(), 1u);
   EXPECT_EQ(boxes_.Shown()[0].kind, ShownMessage::Kind::Plain);
   EXPECT_EQ(boxes_.Shown()[0].text, ansi("Не найдено ни одной записи"));
@@ -127,7 +139,7 @@ TEST_F(SearchTest, NothingFoundIsAPlainMessageUnlessTheImportAsksForTheEditor) {
   EXPECT_TRUE(Entries().empty());
 }
 
-TEST_F(SearchTest, SignsOutsideTheCodePageFindNothing) {
+TEST_P(SearchTest, SignsOutsideTheCodePageFindNothing) {
   app::MainWindow& form = StartHandbook();
   auto* field = form.findChild<QLineEdit*>(QStringLiteral("JvEdit1"));
   ASSERT_NE(field, nullptr);
@@ -149,10 +161,11 @@ TEST_F(SearchTest, SignsOutsideTheCodePageFindNothing) {
   }
 }
 
-TEST_F(SearchTest, OpeningWithoutASearchOrASelectionOrAfterACommitDoesNothing) {
+TEST_P(SearchTest, OpeningWithoutASearchOrASelectionOrAfterACommitDoesNothing) {
   app::MainWindow& form = StartHandbook();
   form.OpenSearchResult();
   Search("кард");
+  EXPECT_TRUE(AnsweredAsAsked());
   searchResults()->clearSelection();
   form.OpenSearchResult();
   EXPECT_EQ(CardKey(), 0);
@@ -166,7 +179,7 @@ TEST_F(SearchTest, OpeningWithoutASearchOrASelectionOrAfterACommitDoesNothing) {
   EXPECT_TRUE(boxes_.Shown().empty());
 }
 
-TEST_F(SearchTest, AHitDeletedSinceTheSearchOpensNoOtherArticle) {
+TEST_P(SearchTest, AHitDeletedSinceTheSearchOpensNoOtherArticle) {
   app::MainWindow& form = StartHandbook();
   form.LoadSection(1);
   Search("кард");
@@ -181,7 +194,7 @@ TEST_F(SearchTest, AHitDeletedSinceTheSearchOpensNoOtherArticle) {
   EXPECT_EQ(form.OpenCards(), 0);
 }
 
-TEST_F(SearchTest, OpeningTheBarPutsTheFocusInTheFieldAndClosingItKeepsTheEntries) {
+TEST_P(SearchTest, OpeningTheBarPutsTheFocusInTheFieldAndClosingItKeepsTheEntries) {
   StartHandbook();
   Search("кард");
   searchBar()->SetCollapsed(true);
@@ -191,13 +204,13 @@ TEST_F(SearchTest, OpeningTheBarPutsTheFocusInTheFieldAndClosingItKeepsTheEntrie
   EXPECT_EQ(Entries().size(), 4u);
 }
 
-TEST_F(SearchTest, TheSearchButtonShowsItsPictureCentred) {
+TEST_P(SearchTest, TheSearchButtonShowsItsPictureCentred) {
   StartHandbook();
   EXPECT_EQ(searchButton()->size(), QSize(22, 22));
   EXPECT_EQ(searchButton()->ImagePosition(), QPoint(3, 3));
 }
 
-TEST_F(SearchTest, APressOnTheStripMovesTheGridToTheLetterAndFocusesIt) {
+TEST_P(SearchTest, APressOnTheStripMovesTheGridToTheLetterAndFocusesIt) {
   app::MainWindow& form = StartHandbook();
   form.LoadSection(1);
   searchField()->setFocus();
@@ -211,6 +224,9 @@ TEST_F(SearchTest, APressOnTheStripMovesTheGridToTheLetterAndFocusesIt) {
   EXPECT_EQ(CurrentHeadword(), ansi("Тахикардия"));
   EXPECT_EQ(QApplication::focusWidget(), termGrid());
 }
+
+INSTANTIATE_TEST_SUITE_P(Answering, SearchTest, ::testing::Values(Answering::Statement, Answering::Index),
+                         [](const auto& info) { return info.param == Answering::Index ? "Index" : "Statement"; });
 
 }  // namespace
 }  // namespace app_tests

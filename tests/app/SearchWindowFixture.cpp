@@ -1,6 +1,7 @@
 #include "tests/app/SearchWindowFixture.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -44,6 +45,14 @@ app::MainWindow& SearchWindowTest::StartSearching(const std::vector<std::string>
   QApplication::setActiveWindow(&form);
   searchBar()->SetCollapsed(false);
   return form;
+}
+
+void SearchWindowTest::WaitForSearchIndex() {
+  QElapsedTimer waited;
+  waited.start();
+  while (!handbook_.IndexReady() && handbook_.IndexFailure().empty() && !waited.hasExpired(60000))
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_TRUE(handbook_.WaitIndexInStep(60000)) << handbook_.IndexFailure();
 }
 
 void SearchWindowTest::Search(const char* typedUtf8) { SearchCp1251(testing_support::ansi(typedUtf8)); }

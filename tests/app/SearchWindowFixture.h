@@ -27,6 +27,8 @@ class SearchWindowTest : public MainWindowTest {
   // Starts the window on `lines` (or on a database already in place when `lines` is empty) with
   // the editor and the search bar open.
   app::MainWindow& StartSearching(const std::vector<std::string>& lines);
+  // Waits until the window's search index (started once the window has painted its list) is in step.
+  void WaitForSearchIndex();
 
   // Types the text (UTF-8, or Windows-1251 with the second form) into the search field and
   // presses Enter there.

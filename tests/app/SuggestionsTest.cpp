@@ -2,7 +2,6 @@
 // entered with Down, a hit opened with Enter as a result entry is opened, closed with Esc; Enter
 // in the field still runs the search of the result list.
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -31,12 +30,7 @@ class SuggestionsTest : public SearchWindowTest {
  protected:
   app::MainWindow& StartReady(const std::vector<std::string>& lines = Handbook()) {
     app::MainWindow& form = StartSearching(lines);
-    // The index starts once the window has painted its list.
-    QElapsedTimer waited;
-    waited.start();
-    while (!handbook_.IndexReady() && handbook_.IndexFailure().empty() && !waited.hasExpired(60000))
-      QApplication::processEvents(QEventLoop::AllEvents, 20);
-    EXPECT_TRUE(handbook_.WaitIndexInStep(60000)) << handbook_.IndexFailure();
+    WaitForSearchIndex();
     return form;
   }
 

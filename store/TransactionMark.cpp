@@ -1,0 +1,10 @@
+#include "store/TransactionMark.h"
+
+namespace store {
+
+void TransactionMark::Set() {
+  Transaction();
+  holds_ = true;
+}
+
+}  // namespace store

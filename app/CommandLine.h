@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "app/LookupRequest.h"
+
 namespace app {
 
 struct CommandLine {
@@ -22,6 +24,9 @@ struct CommandLine {
   int limit = 20;
   // A Mistake in --find, --show or --limit: answered with their usage line.
   bool lookupMistake = false;
+  // Run: what the start asks of the program, a running one's or its own: a plain start (Raise),
+  // `korvand TEXT` or a korvand: link (Show), --popup [TEXT] (Popup), --watch-selection on|off.
+  LookupRequest request;
   // For Mistake: what is wrong, one line without the program's name.
   std::string mistake;
 };

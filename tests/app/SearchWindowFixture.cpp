@@ -1,6 +1,7 @@
 #include "tests/app/SearchWindowFixture.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -29,6 +30,14 @@ void SearchWindowTest::Click(QWidget& widget, QPoint at, bool twice) {
                       type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, {});
     QApplication::sendEvent(&widget, &event);
   }
+}
+
+void SearchWindowTest::WaitForIndex() {
+  QElapsedTimer waited;
+  waited.start();
+  while (!handbook_.searchIndex.Ready() && handbook_.searchIndex.Failure().empty() && !waited.hasExpired(60000))
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_TRUE(handbook_.searchIndex.WaitInStep(60000)) << handbook_.searchIndex.Failure();
 }
 
 SearchWindowTest::SearchWindowTest() : savedConfigHome_(qgetenv("XDG_CONFIG_HOME")) {

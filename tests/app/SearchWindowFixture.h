@@ -42,6 +42,9 @@ class SearchWindowTest : public MainWindowTest {
   // Presses the mouse on the left half of a letter of the alphabet strip.
   void PressStripLetter(const std::string& letter) const;
 
+  // Until the search index, started once the window painted its list, is ready and in step.
+  void WaitForIndex();
+
   std::string CurrentHeadword() const;
   // The key of the article the open card shows; 0 when no card is open.
   int CardKey() const;

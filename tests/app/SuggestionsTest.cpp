@@ -30,12 +30,7 @@ class SuggestionsTest : public SearchWindowTest {
  protected:
   app::MainWindow& StartReady(const std::vector<std::string>& lines = Handbook()) {
     app::MainWindow& form = StartSearching(lines);
-    // The index starts once the window has painted its list.
-    QElapsedTimer waited;
-    waited.start();
-    while (!handbook_.searchIndex.Ready() && handbook_.searchIndex.Failure().empty() && !waited.hasExpired(60000))
-      QApplication::processEvents(QEventLoop::AllEvents, 20);
-    EXPECT_TRUE(handbook_.searchIndex.WaitInStep(60000)) << handbook_.searchIndex.Failure();
+    WaitForIndex();
     return form;
   }
 

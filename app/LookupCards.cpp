@@ -54,7 +54,7 @@ bool LookupCards::ShowTerm(std::int32_t key, std::int32_t section, Place place) 
     if (fresh) card.close();
     throw;
   }
-  Present(card, fresh, place);
+  Present(card, place);
   return true;
 }
 
@@ -63,7 +63,7 @@ void LookupCards::ShowPage(const std::string& cp1251Html, Place place) {
   cards::CardWindow& card = TakeCard(fresh);
   card.ShowArticle(cp1251Html, 0);
   card.setWindowTitle(QStringLiteral("Корванд"));
-  Present(card, fresh, place);
+  Present(card, place);
 }
 
 cards::CardWindow& LookupCards::TakeCard(bool& fresh) {
@@ -77,9 +77,10 @@ cards::CardWindow& LookupCards::TakeCard(bool& fresh) {
   return *currentCard_;
 }
 
-void LookupCards::Present(cards::CardWindow& card, bool fresh, Place place) {
-  // A reused card stays where the person put it; a new one opens beside the pointer or centred.
-  if (fresh && place) PlaceBeside(card, *place);
+void LookupCards::Present(cards::CardWindow& card, Place place) {
+  // Beside the pointer, where the person is reading, reused or not; otherwise a reused card stays
+  // where the person put it and a new one opens centred.
+  if (place) PlaceBeside(card, *place);
   card.show();
   card.raise();
   card.activateWindow();

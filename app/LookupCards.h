@@ -52,7 +52,7 @@ class LookupCards final : public cards::CardHost {
  private:
   // The current look-up card, or a further one when its toggle is on (or there is none).
   cards::CardWindow& TakeCard(bool& fresh);
-  void Present(cards::CardWindow& card, bool fresh, Place place);
+  void Present(cards::CardWindow& card, Place place);
 
   core::Handbook& handbook_;
   MainWindow& mainWindow_;

@@ -7,6 +7,7 @@
 
 #include "app/LookupPages.h"
 #include "app/MainWindow.h"
+#include "app/PointerAwayClose.h"
 #include "cards/ArticleHtml.h"
 #include "core/Handbook.h"
 #include "platform/QtText.h"
@@ -44,7 +45,7 @@ LookupCards::~LookupCards() {
   for (const QPointer<cards::CardWindow>& card : cards_) delete card.data();
 }
 
-bool LookupCards::ShowTerm(std::int32_t key, std::int32_t section, Place place) {
+bool LookupCards::ShowTerm(std::int32_t key, std::int32_t section, const Opening& opening) {
   if (!mainWindow_.MoveListToTerm(key, section)) return false;
   bool fresh = false;
   cards::CardWindow& card = TakeCard(fresh);
@@ -54,16 +55,16 @@ bool LookupCards::ShowTerm(std::int32_t key, std::int32_t section, Place place) 
     if (fresh) card.close();
     throw;
   }
-  Present(card, place);
+  Present(card, opening);
   return true;
 }
 
-void LookupCards::ShowPage(const std::string& cp1251Html, Place place) {
+void LookupCards::ShowPage(const std::string& cp1251Html, const Opening& opening) {
   bool fresh = false;
   cards::CardWindow& card = TakeCard(fresh);
   card.ShowArticle(cp1251Html, 0);
   card.setWindowTitle(QStringLiteral("Корванд"));
-  Present(card, place);
+  Present(card, opening);
 }
 
 cards::CardWindow& LookupCards::TakeCard(bool& fresh) {
@@ -77,13 +78,15 @@ cards::CardWindow& LookupCards::TakeCard(bool& fresh) {
   return *currentCard_;
 }
 
-void LookupCards::Present(cards::CardWindow& card, Place place) {
+void LookupCards::Present(cards::CardWindow& card, const Opening& opening) {
   // Beside the pointer, where the person is reading, reused or not; otherwise a reused card stays
   // where the person put it and a new one opens centred.
-  if (place) PlaceBeside(card, *place);
+  if (opening.beside) PlaceBeside(card, *opening.beside);
+  card.setAttribute(Qt::WA_ShowWithoutActivating, !opening.takeFocus);
+  if (opening.takeFocus) PointerAwayClose::Detach(card);
   card.show();
   card.raise();
-  card.activateWindow();
+  if (opening.takeFocus) card.activateWindow();
 }
 
 void LookupCards::CardCreated(cards::CardWindow& card) {

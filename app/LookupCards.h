@@ -30,14 +30,19 @@ class LookupCards final : public cards::CardHost {
   LookupCards(const LookupCards&) = delete;
   LookupCards& operator=(const LookupCards&) = delete;
 
-  // Where a card opens: beside this point (the pointer, in global coordinates), else centred.
-  using Place = std::optional<QPoint>;
+  struct Opening {
+    // Beside this point (the pointer, in global coordinates), else centred or where it was.
+    std::optional<QPoint> beside;
+    // A card for a watched selection leaves the focus in the program where the text was selected,
+    // and goes when the pointer leaves it.
+    bool takeFocus = true;
+  };
 
   // The term's article in a look-up card, brought to the front; false, nothing opened, when the
   // term is no longer in the handbook.
-  bool ShowTerm(std::int32_t key, std::int32_t section, Place place);
+  bool ShowTerm(std::int32_t key, std::int32_t section, const Opening& opening);
   // A page of the look-up's own (a choice, a note) in a look-up card.
-  void ShowPage(const std::string& cp1251Html, Place place);
+  void ShowPage(const std::string& cp1251Html, const Opening& opening);
 
   // The look-up card the next look-up reuses, while it is open.
   cards::CardWindow* CurrentCard() const { return currentCard_; }
@@ -52,7 +57,7 @@ class LookupCards final : public cards::CardHost {
  private:
   // The current look-up card, or a further one when its toggle is on (or there is none).
   cards::CardWindow& TakeCard(bool& fresh);
-  void Present(cards::CardWindow& card, Place place);
+  void Present(cards::CardWindow& card, const Opening& opening);
 
   core::Handbook& handbook_;
   MainWindow& mainWindow_;

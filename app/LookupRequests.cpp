@@ -24,7 +24,9 @@ constexpr int kWaitingStepMs = 100;
 }  // namespace
 
 LookupRequests::LookupRequests(core::Handbook& handbook, MainWindow& mainWindow)
-    : handbook_(handbook), mainWindow_(mainWindow), cards_(handbook, mainWindow), waitingTimer_(new QTimer(this)) {
+    : handbook_(handbook), mainWindow_(mainWindow), cards_(handbook, mainWindow),
+      watched_(handbook, mainWindow, cards_),
+      waitingTimer_(new QTimer(this)) {
   waitingTimer_->setInterval(kWaitingStepMs);
   connect(waitingTimer_, &QTimer::timeout, this, &LookupRequests::TryWaiting);
 }
@@ -53,7 +55,7 @@ void LookupRequests::CarryOut(const LookupRequest& request) {
       mainWindow_.activateWindow();
       return;
     case LookupRequest::Kind::Show:
-      LookUp(request.text, std::nullopt);
+      LookUp(request.text, LookupCards::Opening{});
       return;
     case LookupRequest::Kind::Popup: {
       const std::string text = request.text.empty()
@@ -68,20 +70,21 @@ void LookupRequests::CarryOut(const LookupRequest& request) {
     }
     case LookupRequest::Kind::WatchOn:
     case LookupRequest::Kind::WatchOff:
+      watched_.SetOn(request.kind == LookupRequest::Kind::WatchOn);
       return;
   }
 }
 
-void LookupRequests::LookUp(const std::string& utf8, LookupCards::Place place) {
+void LookupRequests::LookUp(const std::string& utf8, const LookupCards::Opening& opening) {
   if (!handbook_.searchIndex.Ready()) {
     const std::string failure = handbook_.searchIndex.Failure();
     if (!failure.empty()) {
-      cards_.ShowPage(NoIndexPage(failure), place);
+      cards_.ShowPage(NoIndexPage(failure), opening);
       return;
     }
-    // The place is taken now: the pointer may have moved on by the time the index is ready.
+    // Where to open is taken now: the pointer may have moved on by the time the index is ready.
     waitingText_ = utf8;
-    waitingPlace_ = place;
+    waitingOpening_ = opening;
     waitedMs_ = 0;
     waitingTimer_->start();
     return;
@@ -89,9 +92,9 @@ void LookupRequests::LookUp(const std::string& utf8, LookupCards::Place place) {
   const std::vector<search::SearchHit> hits =
       EquallyGoodHits(handbook_.searchIndex.Find(text::Utf8ToCp1251(utf8), kLookupHitsAsked));
   if (hits.size() > 1) {
-    cards_.ShowPage(ChoicePage(utf8, hits), place);
-  } else if (hits.empty() || !cards_.ShowTerm(hits.front().key, hits.front().section, place)) {
-    cards_.ShowPage(NotFoundPage(utf8), place);
+    cards_.ShowPage(ChoicePage(utf8, hits), opening);
+  } else if (hits.empty() || !cards_.ShowTerm(hits.front().key, hits.front().section, opening)) {
+    cards_.ShowPage(NotFoundPage(utf8), opening);
   }
 }
 
@@ -105,19 +108,19 @@ void LookupRequests::TryWaiting() {
   waitingText_.reset();
   try {
     if (ready) {
-      LookUp(text, waitingPlace_);
+      LookUp(text, waitingOpening_);
     } else {
       cards_.ShowPage(NoIndexPage(text::Utf8ToCp1251("Указатель для поиска ещё строится. Повторите поиск позже.")),
-                      waitingPlace_);
+                      waitingOpening_);
     }
   } catch (const std::exception& error) {
     platform::Boxes().ShowError(error.what());
   }
 }
 
-LookupCards::Place LookupRequests::Pointer() {
-  if (QGuiApplication::platformName() != QStringLiteral("xcb")) return std::nullopt;
-  return QCursor::pos();
+LookupCards::Opening LookupRequests::Pointer() {
+  if (QGuiApplication::platformName() != QStringLiteral("xcb")) return {};
+  return {QCursor::pos(), true};
 }
 
 }  // namespace app

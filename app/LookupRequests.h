@@ -1,7 +1,7 @@
 #pragma once
 // Carries out what a start asks of the running program (its own start's request, or a later
 // start's handed over through the socket): the main window to the front, a term's card, the
-// selection's card. A look-up that comes before the search index is ready waits for it.
+// selection's card, the selection watch switched. A look-up that comes before the search index is ready waits for it.
 #include <QByteArray>
 #include <QObject>
 
@@ -9,6 +9,7 @@
 
 #include "app/LookupCards.h"
 #include "app/LookupRequest.h"
+#include "app/WatchedSelection.h"
 
 class QTimer;
 
@@ -36,20 +37,22 @@ class LookupRequests : public QObject {
   void Receive(const QByteArray& bytes);
 
   LookupCards& Cards() { return cards_; }
+  WatchedSelection& Watch() { return watched_; }
 
  private:
   void CarryOut(const LookupRequest& request);
-  void LookUp(const std::string& utf8, LookupCards::Place place);
+  void LookUp(const std::string& utf8, const LookupCards::Opening& opening);
   void TryWaiting();
   // Beside the pointer where the platform tells where it is (X11), else none: centred.
-  static LookupCards::Place Pointer();
+  static LookupCards::Opening Pointer();
 
   core::Handbook& handbook_;
   MainWindow& mainWindow_;
   LookupCards cards_;
+  WatchedSelection watched_;
   // The newest look-up waiting for the index, and since when.
   std::optional<std::string> waitingText_;
-  LookupCards::Place waitingPlace_;
+  LookupCards::Opening waitingOpening_;
   QTimer* waitingTimer_;
   int waitedMs_ = 0;
 };

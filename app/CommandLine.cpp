@@ -75,8 +75,10 @@ CommandLine Mistaken(CommandLine& line, std::string mistake) {
   return line;
 }
 
+// A request that takes no text to look up.
 bool Watching(const CommandLine& line) {
-  return line.request.kind == LookupRequest::Kind::WatchOn || line.request.kind == LookupRequest::Kind::WatchOff;
+  return line.request.kind == LookupRequest::Kind::WatchOn || line.request.kind == LookupRequest::Kind::WatchOff ||
+         line.request.kind == LookupRequest::Kind::Term;
 }
 
 }  // namespace
@@ -104,6 +106,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     } else if (argument.rfind(kCheckAdd, 0) == 0 && argument.size() > kCheckAdd.size()) {
       line.checkStart = true;
       line.checkAddHeadword = argument.substr(kCheckAdd.size());
+    } else if (argument == "--search-provider" && arguments.size() == 1) {
+      line.action = CommandLine::Action::SearchProvider;
+    } else if (argument == "--open-term") {
+      const std::string id = i + 1 < arguments.size() ? arguments[++i] : std::string();
+      if (!TermIdParts(id) || line.request.kind != LookupRequest::Kind::Raise || !lookupText.empty())
+        return Mistaken(line, "параметру «--open-term» нужен термин вида НОМЕР:КАТЕГОРИЯ");
+      line.request = {LookupRequest::Kind::Term, id};
     } else if (argument == "--popup") {
       if (line.request.kind != LookupRequest::Kind::Raise) return Mistaken(line, "параметр «--popup» здесь лишний");
       line.request.kind = LookupRequest::Kind::Popup;
@@ -137,7 +146,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   }
   if (lookupText == " ") lookupText.clear();
   if (!lookupText.empty() && line.request.kind == LookupRequest::Kind::Raise) line.request.kind = LookupRequest::Kind::Show;
-  line.request.text = lookupText;
+  if (line.request.kind != LookupRequest::Kind::Term) line.request.text = lookupText;
   return line;
 }
 
@@ -160,6 +169,11 @@ std::string HelpText(const std::string& programName) {
          "                  (в X11 — первичного выделения, иначе — буфера обмена)\n"
          "  --watch-selection on|off\n"
          "                  включить или выключить показ статьи для выделенного текста (X11)\n"
+         "  --open-term НОМЕР:КАТЕГОРИЯ\n"
+         "                  показать в карточке найденное поиском рабочего стола\n"
+         "  --search-provider\n"
+         "                  отвечать поиску рабочего стола (GNOME, KRunner) по указателю, без окна;\n"
+         "                  так программу запускает сеансовая шина D-Bus\n"
          "  --find ТЕКСТ    вывести найденные по тексту термины, лучшие первыми, по одному в строке:\n"
          "                  заглавное слово, табуляция, категория (не больше 20, с --limit N — N,\n"
          "                  от 1 до 1000); экран не нужен\n"

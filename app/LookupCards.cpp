@@ -112,7 +112,7 @@ bool LookupCards::MoveListToTerm(std::int32_t key, std::int32_t section) {
 }
 
 bool LookupCards::OpenLink(cards::CardWindow& card, const std::string& src) {
-  const std::optional<ChosenTerm> chosen = ChosenTermOf(src);
+  const std::optional<TermOfId> chosen = ChosenTermOf(src);
   if (!chosen) return false;
   if (mainWindow_.MoveListToTerm(chosen->key, chosen->section)) RenderArticle(card);
   return true;

@@ -2,8 +2,8 @@
 
 #include <QString>
 
-#include <charconv>
 
+#include "app/LookupRequest.h"
 #include "platform/QtText.h"
 
 namespace app {
@@ -17,28 +17,15 @@ QString Escaped(std::string_view utf8) {
 
 std::string Page(const QString& html) { return platform::FromQString(html); }
 
-std::optional<std::int32_t> Number(std::string_view digits) {
-  std::int32_t value = 0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (error != std::errc() || end != digits.data() + digits.size() || digits.empty()) return std::nullopt;
-  return value;
-}
-
 }  // namespace
 
 std::string ChoiceLink(const search::SearchHit& hit) {
-  return std::string(kChoicePrefix) + std::to_string(hit.key) + ":" + std::to_string(hit.section);
+  return std::string(kChoicePrefix) + TermId(hit.key, hit.section);
 }
 
-std::optional<ChosenTerm> ChosenTermOf(std::string_view href) {
+std::optional<TermOfId> ChosenTermOf(std::string_view href) {
   if (!href.starts_with(kChoicePrefix)) return std::nullopt;
-  href.remove_prefix(kChoicePrefix.size());
-  const std::size_t colon = href.find(':');
-  if (colon == std::string_view::npos) return std::nullopt;
-  const std::optional<std::int32_t> key = Number(href.substr(0, colon));
-  const std::optional<std::int32_t> section = Number(href.substr(colon + 1));
-  if (!key || !section) return std::nullopt;
-  return ChosenTerm{*key, *section};
+  return TermIdParts(href.substr(kChoicePrefix.size()));
 }
 
 std::string ChoicePage(std::string_view lookedUpUtf8, const std::vector<search::SearchHit>& hits) {
@@ -53,6 +40,8 @@ std::string ChoicePage(std::string_view lookedUpUtf8, const std::vector<search::
 std::string NotFoundPage(std::string_view lookedUpUtf8) {
   return Page(QStringLiteral("<p>«%1» в справочнике не найдено.</p>").arg(Escaped(lookedUpUtf8)));
 }
+
+std::string GoneTermPage() { return Page(QStringLiteral("<p>Этой статьи больше нет в справочнике.</p>")); }
 
 std::string EmptySelectionPage() {
   return Page(QStringLiteral(

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/LookupRequest.h"
 #include "search/SearchHit.h"
 
 namespace app {
@@ -15,14 +16,12 @@ namespace app {
 std::string ChoicePage(std::string_view lookedUpUtf8, const std::vector<search::SearchHit>& hits);
 // The link target of a hit in the choice page, and back; none for any other target.
 std::string ChoiceLink(const search::SearchHit& hit);
-struct ChosenTerm {
-  std::int32_t key;
-  std::int32_t section;
-};
-std::optional<ChosenTerm> ChosenTermOf(std::string_view href);
+std::optional<TermOfId> ChosenTermOf(std::string_view href);
 
 // Nothing in the handbook fits the text.
 std::string NotFoundPage(std::string_view lookedUpUtf8);
+// The desktop's search offered a term that is no longer in the handbook.
+std::string GoneTermPage();
 // --popup found no selection: how to make one, and how to bind the key.
 std::string EmptySelectionPage();
 // The search index could not be made; `why` is the index's own message (Windows-1251).

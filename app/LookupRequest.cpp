@@ -1,17 +1,19 @@
 #include "app/LookupRequest.h"
 
 #include <array>
+#include <charconv>
 #include <utility>
 
 namespace app {
 namespace {
 
-constexpr std::array<std::pair<LookupRequest::Kind, std::string_view>, 5> kVerbs = {{
+constexpr std::array<std::pair<LookupRequest::Kind, std::string_view>, 6> kVerbs = {{
     {LookupRequest::Kind::Raise, "raise"},
     {LookupRequest::Kind::Show, "show"},
     {LookupRequest::Kind::Popup, "popup"},
     {LookupRequest::Kind::WatchOn, "watch-on"},
     {LookupRequest::Kind::WatchOff, "watch-off"},
+    {LookupRequest::Kind::Term, "term"},
 }};
 
 int HexValue(char c) {
@@ -38,6 +40,7 @@ std::optional<LookupRequest> DecodeRequest(std::string_view bytes) {
   for (const auto& [kind, name] : kVerbs) {
     if (name != verb) continue;
     LookupRequest request{kind, LookupText(bytes.substr(lineEnd + 1))};
+    if (kind == LookupRequest::Kind::Term) return TermIdParts(request.text) ? std::optional(request) : std::nullopt;
     // Show needs a text, Popup may have one, the others have none.
     if (kind == LookupRequest::Kind::Show ? request.text.empty()
                                           : kind != LookupRequest::Kind::Popup && !request.text.empty())
@@ -65,6 +68,22 @@ std::optional<std::string> LinkText(std::string_view argument) {
     }
   }
   return LookupText(decoded);
+}
+
+std::string TermId(std::int32_t key, std::int32_t section) {
+  return std::to_string(key) + ":" + std::to_string(section);
+}
+
+std::optional<TermOfId> TermIdParts(std::string_view id) {
+  const std::size_t colon = id.find(':');
+  if (colon == std::string_view::npos) return std::nullopt;
+  TermOfId term{};
+  const auto number = [](std::string_view digits, std::int32_t& value) {
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    return !digits.empty() && error == std::errc() && end == digits.data() + digits.size();
+  };
+  if (!number(id.substr(0, colon), term.key) || !number(id.substr(colon + 1), term.section)) return std::nullopt;
+  return term;
 }
 
 std::string LookupText(std::string_view utf8) {

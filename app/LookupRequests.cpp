@@ -68,6 +68,11 @@ void LookupRequests::CarryOut(const LookupRequest& request) {
       LookUp(text, Pointer());
       return;
     }
+    case LookupRequest::Kind::Term:
+      if (const std::optional<TermOfId> term = TermIdParts(request.text);
+          !term || !cards_.ShowTerm(term->key, term->section, LookupCards::Opening{}))
+        cards_.ShowPage(GoneTermPage(), LookupCards::Opening{});
+      return;
     case LookupRequest::Kind::WatchOn:
     case LookupRequest::Kind::WatchOff:
       watched_.SetOn(request.kind == LookupRequest::Kind::WatchOn);

@@ -15,6 +15,7 @@
 #include "app/CommandLine.h"
 #include "app/HandbookApplication.h"
 #include "app/LookupRequests.h"
+#include "app/SearchProviders.h"
 #include "app/QtMessageBoxes.h"
 #include "app/QtTranslations.h"
 #include "app/MainWindow.h"
@@ -85,6 +86,7 @@ int RunWindows(core::Handbook& handbook, const app::CommandLine& commandLine, ap
     app::LookupRequests lookups(handbook, form1);
     QObject::connect(&instance, &platform::SingleInstance::Received, &lookups, &app::LookupRequests::Receive);
     instance.Serve();
+    const app::SearchProviders desktopSearch(handbook, lookups);
     if (commandLine.request.kind != app::LookupRequest::Kind::Raise)
       QTimer::singleShot(0, &lookups, [&lookups, &commandLine] { lookups.Carry(commandLine.request); });
     QObject::connect(&form1, &app::MainWindow::Closed, &application, &QCoreApplication::quit);
@@ -123,6 +125,9 @@ int main(int argc, char** argv) {
       return commandLine.action == app::CommandLine::Action::Find
                  ? app::RunFind(commandLine.lookupText, commandLine.limit, stdout, stderr)
                  : app::RunShow(commandLine.lookupText, stdout, stderr);
+    case app::CommandLine::Action::SearchProvider:
+      std::setlocale(LC_ALL, "");
+      return app::RunSearchProvider(argc, argv);
     case app::CommandLine::Action::Run:
       break;
   }

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -36,21 +37,31 @@ class DesktopLookupTest : public ::testing::Test {
     chmod((dir_.path() / "run").c_str(), 0700);
   }
   ~DesktopLookupTest() override {
+    // Programs the bus started are no children of the test's.
+    for (const pid_t pid : adopted_) kill(pid, SIGTERM);
     for (const pid_t pid : started_) testing_support::EndProcess(pid, SIGTERM, 5s);
   }
 
-  pid_t Start(const std::vector<std::string>& arguments) {
-    const std::string program = (dir_.path() / "Korvand").string();
-    std::vector<std::string> argv{program};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    const testing_support::SpawnArguments spawn(
-        argv, {"XDG_RUNTIME_DIR=" + (dir_.path() / "run").string(), "XDG_CONFIG_HOME=" + (dir_.path() / "config").string(),
-               "XDG_DATA_HOME=" + (dir_.path() / "data").string(), "XDG_CACHE_HOME=" + (dir_.path() / "cache").string(),
-               "KORVAND_PRODUCER_URL=http://127.0.0.1:9", "QT_QPA_PLATFORM=xcb"});
+  // The program's folders and the session bus, the test's own, for the program and the bus alike.
+  std::vector<std::string> Environment() const {
+    return {"XDG_RUNTIME_DIR=" + (dir_.path() / "run").string(), "XDG_CONFIG_HOME=" + (dir_.path() / "config").string(),
+            "XDG_DATA_HOME=" + (dir_.path() / "data").string(), "XDG_CACHE_HOME=" + (dir_.path() / "cache").string(),
+            "KORVAND_PRODUCER_URL=http://127.0.0.1:9", "QT_QPA_PLATFORM=xcb", "DBUS_SESSION_BUS_ADDRESS=" + BusAddress()};
+  }
+  std::string BusAddress() const { return "unix:path=" + (dir_.path() / "bus").string(); }
+
+  pid_t Spawn(const std::vector<std::string>& argv) {
+    const testing_support::SpawnArguments spawn(argv, Environment());
     pid_t pid = -1;
-    EXPECT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, spawn.Argv(), spawn.Envp()), 0);
+    EXPECT_EQ(posix_spawnp(&pid, argv.front().c_str(), nullptr, nullptr, spawn.Argv(), spawn.Envp()), 0);
     started_.push_back(pid);
     return pid;
+  }
+
+  pid_t Start(const std::vector<std::string>& arguments) {
+    std::vector<std::string> argv{(dir_.path() / "Korvand").string()};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return Spawn(argv);
   }
 
   // The exit code of a start that should hand over and end; -1 when it still runs.
@@ -113,6 +124,7 @@ class DesktopLookupTest : public ::testing::Test {
 
   testing_support::TempDir dir_;
   std::vector<pid_t> started_;
+  std::vector<pid_t> adopted_;
 };
 
 TEST_F(DesktopLookupTest, ALaterStartShowsTheCardInTheRunningProgramAndEndsWithoutASecondProgram) {
@@ -206,6 +218,79 @@ TEST_F(DesktopLookupTest, TheWatchedSelectionOpensACardBesideThePointerForAHeadw
   Pointer(300, 300);
   SelectElsewhere("брадикардия");
   EXPECT_TRUE(StaysAway(program, "^Брадикардия — Корванд$")) << "switched off by a later start";
+}
+
+// The desktop's search on a private session bus whose service folder starts the program's provider:
+// both interfaces answer a word form and a typo with the headword and its category, five hits at
+// most; a hit activated while no program runs starts the program with its card, and once the
+// program runs it answers and opens the card itself.
+class DesktopSearchTest : public DesktopLookupTest {
+ protected:
+  void StartBus() {
+    const fs::path services = dir_.path() / "services";
+    fs::create_directory(services);
+    std::ofstream(services / "ru.korvand_med.Handbook.SearchProvider.service")
+        << "[D-BUS Service]\nName=ru.korvand_med.Handbook.SearchProvider\nExec=" << (dir_.path() / "Korvand").string()
+        << " --search-provider\n";
+    std::ofstream(dir_.path() / "bus.conf")
+        << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
+           "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n<busconfig><type>session</type><listen>"
+        << BusAddress() << "</listen><servicedir>" << services.string()
+        << "</servicedir><policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+           "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy>"
+           "</busconfig>\n";
+    Spawn({"dbus-daemon", "--nofork", "--config-file=" + (dir_.path() / "bus.conf").string()});
+    for (int i = 0; i < 100 && !fs::exists(dir_.path() / "bus"); ++i) std::this_thread::sleep_for(50ms);
+    ASSERT_TRUE(fs::exists(dir_.path() / "bus")) << "dbus-daemon did not start";
+  }
+
+  // gdbus's answer to a method of the provider's object.
+  std::string Call(const std::string& method, const std::string& arguments) const {
+    return desktop_testing::RunCommand("DBUS_SESSION_BUS_ADDRESS='" + BusAddress() +
+                                       "' timeout 20 gdbus call --session --dest ru.korvand_med.Handbook.SearchProvider "
+                                       "--object-path /ru/korvand_med/Handbook/SearchProvider --method " +
+                                       method + " " + arguments + " 2>&1");
+  }
+
+  static std::size_t Count(const std::string& text, const std::string& piece) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++count;
+    return count;
+  }
+};
+
+TEST_F(DesktopSearchTest, BothInterfacesAnswerFromTheIndexAndAnActivatedHitReachesOrStartsTheProgram) {
+  // The index, as a first run of the program leaves it.
+  ASSERT_EQ(Ended(Start({"--find", "гастрит"})), 0);
+  StartBus();
+
+  // Nothing runs: the bus starts the provider, which reads the index alone.
+  EXPECT_EQ(Call("org.gnome.Shell.SearchProvider2.GetInitialResultSet", "\"['гастриты']\"").rfind("(['95:2'", 0), 0u)
+      << "a word form";
+  EXPECT_EQ(Call("org.gnome.Shell.SearchProvider2.GetResultMetas", "\"['95:2']\""),
+            "([{'description': <'Гастроэнтерология'>, 'id': <'95:2'>, 'name': <'Гастрит'>}],)\n");
+  const std::string typo = Call("org.kde.krunner1.Match", "'гастирт'");
+  EXPECT_EQ(typo.rfind("([('95:2', 'Гастрит', 'ru.korvand_med.Handbook', 100, 1.0, {'subtext': <'Гастроэнтерология'>})", 0), 0u)
+      << typo;
+  EXPECT_EQ(Count(Call("org.gnome.Shell.SearchProvider2.GetInitialResultSet", "\"['болезнь']\""), ":"), 5u)
+      << "ten terms hold the word: five are shown";
+  EXPECT_EQ(Count(Call("org.kde.krunner1.Match", "'болезнь'"), "'ru.korvand_med.Handbook'"), 5u);
+
+  // A hit activated: the program starts with its card (and takes the bus name over).
+  Call("org.gnome.Shell.SearchProvider2.ActivateResult", "'95:2' \"['гастриты']\" 0");
+  const std::string card = desktop_testing::RunCommand(
+      "for i in $(seq 100); do xdotool search --all --onlyvisible --name '^Гастрит — Корванд$' && break; sleep 0.2; done");
+  ASSERT_FALSE(card.empty()) << "no card after the activation";
+  const pid_t program = std::stoi(desktop_testing::RunCommand("xdotool getwindowpid " + card.substr(0, card.find('\n'))));
+  adopted_.push_back(program);
+  EXPECT_EQ(WindowsOf(program, kMainWindowTitle).size(), 1u) << "started as a plain start";
+
+  // The program answers now, and opens the card of the hit run through KRunner itself.
+  const auto answered = [&] { return Call("org.kde.krunner1.Match", "'тахикардию'").rfind("([('78:1'", 0) == 0; };
+  for (int i = 0; i < 50 && !answered(); ++i) std::this_thread::sleep_for(100ms);
+  EXPECT_TRUE(answered());
+  Call("org.kde.krunner1.Run", "'78:1' ''");
+  EXPECT_EQ(WindowsOf(program, "^Тахикардия — Корванд$").size(), 1u);
 }
 
 }  // namespace

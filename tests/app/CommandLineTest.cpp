@@ -87,6 +87,10 @@ TEST(CommandLine, ReadsWhatTheStartAsksOfTheProgram) {
       {{"--watch-selection", "on", "--popup"}, Kind::WatchOn, "", "параметр «--popup» здесь лишний"},
       {{"--watch-selection", "on", "гастрит"}, Kind::WatchOn, "", "лишний аргумент «гастрит»"},
       {{"   "}, Kind::Raise, "", "пустой текст для поиска"},
+      // A hit of the desktop's search, by its term's key and category.
+      {{"--open-term", "95:2"}, Kind::Term, "95:2", ""},
+      {{"--open-term", "95"}, Kind::Raise, "", "параметру «--open-term» нужен термин вида НОМЕР:КАТЕГОРИЯ"},
+      {{"--open-term", "95:2", "гастрит"}, Kind::Term, "", "лишний аргумент «гастрит»"},
   };
   for (const auto& c : cases) {
     const app::CommandLine line = app::ParseCommandLine(c.arguments);
@@ -97,6 +101,9 @@ TEST(CommandLine, ReadsWhatTheStartAsksOfTheProgram) {
     EXPECT_EQ(line.request.kind, c.kind) << shown;
     EXPECT_EQ(line.request.text, c.text) << shown;
   }
+  // The bus starts the provider with this one option alone.
+  EXPECT_EQ(app::ParseCommandLine({"--search-provider"}).action, Action::SearchProvider);
+  EXPECT_EQ(app::ParseCommandLine({"--search-provider", "--editor-tools"}).action, Action::Mistake);
 }
 
 // Every line that is not an option's list entry speaks Russian: it holds a Cyrillic letter.

@@ -27,9 +27,11 @@ TEST(LookupRequest, TravelsAsItWasAndBytesNoStartSendsAreRefused) {
   for (const app::LookupRequest& request :
        {app::LookupRequest{Kind::Raise, ""}, app::LookupRequest{Kind::Show, "острый гастрит"},
         app::LookupRequest{Kind::Popup, ""}, app::LookupRequest{Kind::Popup, "тиф"},
-        app::LookupRequest{Kind::WatchOn, ""}, app::LookupRequest{Kind::WatchOff, ""}})
+        app::LookupRequest{Kind::WatchOn, ""}, app::LookupRequest{Kind::WatchOff, ""},
+        app::LookupRequest{Kind::Term, "95:2"}})
     EXPECT_EQ(app::DecodeRequest(app::EncodeRequest(request)), request) << app::EncodeRequest(request);
-  for (const char* bytes : {"", "show", "show\n", "show\n  \n ", "raise\nтекст", "watch-on\nx", "open\nгастрит"})
+  for (const char* bytes : {"", "show", "show\n", "show\n  \n ", "raise\nтекст", "watch-on\nx", "open\nгастрит", "term\nгастрит",
+                            "term\n95:"})
     EXPECT_EQ(app::DecodeRequest(bytes), std::nullopt) << bytes;
   // A long text is cut at a letter's end, never inside one.
   const std::string longText(2000, 'x');
@@ -134,6 +136,15 @@ TEST_F(LookupRequestsTest, ShowsTheBestHitInALookupCardOfItsOwnThatTheToggleKeep
   EXPECT_EQ(form_->CurrentCard(), mainCard);
   lookups_->Receive("open\nтиф");
   EXPECT_EQ(LookupCard()->TermKey(), 6) << "bytes no start sends change nothing";
+
+  // A hit of the desktop's search names its term; one deleted meanwhile is said to be gone.
+  LookupCard()->SetToggle(false);
+  Carry(Kind::Term, "7:2");
+  EXPECT_EQ(LookupCard()->TermKey(), 7);
+  EXPECT_EQ(handbook_.CurrentSection(), 2);
+  Carry(Kind::Term, "99:2");
+  EXPECT_EQ(LookupCard()->TermKey(), 0);
+  EXPECT_NE(CardText().find("Этой статьи больше нет"), std::string::npos) << CardText();
 }
 
 TEST_F(LookupRequestsTest, EquallyGoodHitsAreListedToChooseFromAndNothingFoundIsSaid) {

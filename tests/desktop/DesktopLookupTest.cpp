@@ -148,16 +148,16 @@ TEST_F(DesktopLookupTest, ALinkStartsTheProgramWithTheCardAndAPopupLooksUpTheSel
   EXPECT_EQ(WindowsOf(program, kMainWindowTitle).size(), 1u) << "started as a plain start";
   EXPECT_EQ(WindowsOf(program, "^Гастрит — Корванд$").size(), 1u);
 
-  Pointer(500, 300);
+  Pointer(300, 150);
   SelectElsewhere("тахикардия");
   EXPECT_EQ(Ended(Start({"--popup"})), 0);
   const std::vector<std::string> cards = WindowsOf(program, "^Тахикардия — Корванд$");
   ASSERT_EQ(cards.size(), 1u);
   const auto [x, y] = Corner(cards.front());
-  EXPECT_GE(x, 500);
-  EXPECT_LE(x, 560) << "beside the pointer";
-  EXPECT_GE(y, 300);
-  EXPECT_LE(y, 360) << "beside the pointer";
+  EXPECT_GE(x, 300);
+  EXPECT_LE(x, 360) << "beside the pointer";
+  EXPECT_GE(y, 150);
+  EXPECT_LE(y, 210) << "beside the pointer";
 
   // Nothing selected: the card says what to do.
   SelectElsewhere("");
@@ -176,19 +176,19 @@ TEST_F(DesktopLookupTest, TheWatchedSelectionOpensACardBesideThePointerForAHeadw
   EXPECT_EQ(Ended(Start({"гастрит"})), 0);
   ASSERT_EQ(WindowsOf(program, "^Гастрит — Корванд$").size(), 1u);
 
-  Pointer(500, 300);
+  Pointer(300, 150);
   SelectElsewhere("тахикардии");
   const std::vector<std::string> cards = WindowsOf(program, "^Тахикардия — Корванд$", 10s);
   ASSERT_EQ(cards.size(), 1u) << "a word form of a headword, selected in another X client";
   const auto [x, y] = Corner(cards.front());
-  EXPECT_GE(x, 500);
-  EXPECT_LE(x, 560);
-  EXPECT_GE(y, 300);
-  EXPECT_LE(y, 360);
+  EXPECT_GE(x, 300);
+  EXPECT_LE(x, 360);
+  EXPECT_GE(y, 150);
+  EXPECT_LE(y, 210);
   Pointer(40, 740);
   EXPECT_TRUE(Goes(program, "Корванд$")) << "the card goes once the pointer has moved away";
 
-  Pointer(500, 300);
+  Pointer(300, 150);
   SelectElsewhere("qqzzxxqqzz");
   EXPECT_TRUE(StaysAway(program, "Корванд$")) << "no card for a text that finds no headword";
 

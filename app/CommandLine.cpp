@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string_view>
+#include <utility>
 
 namespace app {
 namespace {
@@ -69,12 +71,25 @@ CommandLine ParseLookup(const std::vector<std::string>& arguments) {
   return line;
 }
 
+CommandLine Mistaken(CommandLine& line, std::string mistake) {
+  line.action = CommandLine::Action::Mistake;
+  line.mistake = std::move(mistake);
+  return line;
+}
+
+// A request that takes no text to look up.
+bool Watching(const CommandLine& line) {
+  return line.request.kind == LookupRequest::Kind::WatchOn || line.request.kind == LookupRequest::Kind::WatchOff ||
+         line.request.kind == LookupRequest::Kind::Term;
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   for (const std::string& argument : arguments)
     if (argument == "--find" || argument == "--show" || argument == "--limit") return ParseLookup(arguments);
   CommandLine line;
+  std::string lookupText;
   constexpr std::string_view kCheckAdd = "--check-add=";
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
@@ -93,6 +108,28 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     } else if (argument.rfind(kCheckAdd, 0) == 0 && argument.size() > kCheckAdd.size()) {
       line.checkStart = true;
       line.checkAddHeadword = argument.substr(kCheckAdd.size());
+    } else if (argument == "--search-provider" && arguments.size() == 1) {
+      line.action = CommandLine::Action::SearchProvider;
+    } else if (argument == "--open-term") {
+      const std::string id = i + 1 < arguments.size() ? arguments[++i] : std::string();
+      if (!TermIdParts(id) || line.request.kind != LookupRequest::Kind::Raise || !lookupText.empty())
+        return Mistaken(line, "параметру «--open-term» нужен термин вида НОМЕР:КАТЕГОРИЯ");
+      line.request = {LookupRequest::Kind::Term, id};
+    } else if (argument == "--popup") {
+      if (line.request.kind != LookupRequest::Kind::Raise) return Mistaken(line, "параметр «--popup» здесь лишний");
+      line.request.kind = LookupRequest::Kind::Popup;
+    } else if (argument == "--watch-selection") {
+      const std::string value = i + 1 < arguments.size() ? arguments[++i] : std::string();
+      if (value != "on" && value != "off") return Mistaken(line, "параметру «--watch-selection» нужно значение on или off");
+      if (line.request.kind != LookupRequest::Kind::Raise || !lookupText.empty())
+        return Mistaken(line, "параметр «--watch-selection» здесь лишний");
+      line.request.kind = value == "on" ? LookupRequest::Kind::WatchOn : LookupRequest::Kind::WatchOff;
+    } else if (!argument.empty() && argument[0] != '-' && lookupText.empty() && !Watching(line)) {
+      const std::optional<std::string> link = LinkText(argument);
+      lookupText = link ? *link : LookupText(argument);
+      // An empty link is a plain start; empty text looks up nothing.
+      if (lookupText.empty() && !link) return Mistaken(line, "пустой текст для поиска");
+      if (lookupText.empty()) lookupText = " ";
     } else if (const std::string_view qt = QtOptionName(argument); !qt.empty()) {
       // A value in the same argument (-style=fusion) or in the next one (-style fusion).
       if (OneOf(kQtOptionsWithValue, qt) && argument.find('=') == std::string::npos) {
@@ -109,6 +146,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       return line;
     }
   }
+  if (lookupText == " ") lookupText.clear();
+  if (!lookupText.empty() && line.request.kind == LookupRequest::Kind::Raise) line.request.kind = LookupRequest::Kind::Show;
+  if (line.request.kind != LookupRequest::Kind::Term) line.request.text = lookupText;
   return line;
 }
 
@@ -118,10 +158,21 @@ std::string LookupUsage(const std::string& programName) {
 
 std::string HelpText(const std::string& programName) {
   return "Запуск: " + programName + " [--editor-tools]\n"
+         "       " + programName + " ТЕКСТ | korvand:ТЕКСТ\n"
+         "       " + programName + " --popup [ТЕКСТ] | --watch-selection on|off (вкл. или выкл.)\n"
          "       " + programName + " --find ТЕКСТ [--limit N] | --show ЗАГЛАВНОЕ_СЛОВО\n"
          "Корванд — медицинский справочник: категории терминов, поиск, чтение и добавление статей.\n"
          "\n"
          "  --editor-tools  показать инструменты редакторов производителя под «Действия»\n"
+         "  ТЕКСТ           показать в карточке статью, лучше всех подходящую к тексту (в уже\n"
+         "                  запущенной программе, если она есть); ссылки korvand:ТЕКСТ так же\n"
+         "  --popup [ТЕКСТ] то же рядом с указателем мыши; без ТЕКСТА — для выделенного текста\n"
+         "                  (в X11 — первичного выделения, иначе — буфера обмена)\n"
+         "  --watch-selection on|off  включить или выключить показ статьи для выделенного\n"
+         "                  текста (X11)\n"
+         "  --open-term НОМЕР:КАТЕГОРИЯ  показать в карточке найденное поиском рабочего стола\n"
+         "  --search-provider  отвечать поиску рабочего стола (GNOME, KRunner) по указателю, без окна;\n"
+         "                  так программу запускает сеансовая шина D-Bus\n"
          "  --find ТЕКСТ    вывести найденные по тексту термины, лучшие первыми, по одному в строке:\n"
          "                  заглавное слово, табуляция, категория (не больше 20, с --limit N — N,\n"
          "                  от 1 до 1000); экран не нужен\n"
@@ -129,6 +180,7 @@ std::string HelpText(const std::string& programName) {
          "  -h, --help      вывести эту справку и выйти\n"
          "  -v, --version   вывести версию и выйти\n"
          "\n"
+         "Второй запуск передаёт просьбу уже запущенной программе и завершается.\n"
          "Параметры самой Qt (-platform, -style и другие) передаются Qt.\n"
          "Справочник пользователя лежит в $XDG_DATA_HOME/Korvand/Tessaly/DB/HANDBOOK.GDB\n"
          "(по умолчанию ~/.local/share/...), если рядом с программой нет DB/HANDBOOK.GDB.\n";

@@ -4,10 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "app/LookupRequest.h"
+
 namespace app {
 
 struct CommandLine {
-  enum class Action { Run, Help, Version, Mistake, Find, Show };
+  // SearchProvider: --search-provider, the desktop's search answered from the index alone, without
+  // a window (started by the session bus).
+  enum class Action { Run, Help, Version, Mistake, Find, Show, SearchProvider };
   Action action = Action::Run;
   // --editor-tools: the producer's editors' tools bar.
   bool editorTools = false;
@@ -22,6 +26,10 @@ struct CommandLine {
   int limit = 20;
   // A Mistake in --find, --show or --limit: answered with their usage line.
   bool lookupMistake = false;
+  // Run: what the start asks of the program, a running one's or its own: a plain start (Raise),
+  // `korvand TEXT` or a korvand: link (Show), --popup [TEXT] (Popup), --watch-selection on|off,
+  // --open-term KEY:SECTION (Term: a hit the desktop's search offered).
+  LookupRequest request;
   // For Mistake: what is wrong, one line without the program's name.
   std::string mistake;
 };

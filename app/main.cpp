@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QPointer>
+#include <QTimer>
 
 #include <clocale>
 #include <cstdio>
@@ -14,6 +15,8 @@
 
 #include "app/CommandLine.h"
 #include "app/HandbookApplication.h"
+#include "app/LookupRequests.h"
+#include "app/SearchProviders.h"
 #include "app/QtMessageBoxes.h"
 #include "app/QtTranslations.h"
 #include "app/MainWindow.h"
@@ -24,10 +27,13 @@
 #include "app/TermLookup.h"
 #include "app/TerminationWatch.h"
 #include "cards/ArticleEditor.h"
+#include "store/OpenHandbookDatabase.h"
 #include "core/Handbook.h"
 #include "platform/Folders.h"
 #include "platform/HandbookFiles.h"
 #include "platform/MessageBoxes.h"
+#include "platform/RuntimeFolder.h"
+#include "platform/SingleInstance.h"
 #include "platform/TerminationSignals.h"
 #include "platform/UserFolders.h"
 #include "text/MessageSink.h"
@@ -54,7 +60,7 @@ bool HasDisplay() {
 
 // The splash, the main window and the windows created with it, until the main window closes.
 int RunWindows(core::Handbook& handbook, const app::CommandLine& commandLine, app::TerminationWatch& termination,
-               QCoreApplication& application) {
+               QCoreApplication& application, platform::SingleInstance& instance) {
   auto* splash = new app::SplashWindow;
   // The splash frees itself when it closes on the first tick; a program ended before that tick
   // (a signal, "Выход" within three seconds) frees it below.
@@ -78,6 +84,13 @@ int RunWindows(core::Handbook& handbook, const app::CommandLine& commandLine, ap
     form1.SetEditor(&form5);
     app::UpdateReportWindow form2;
     form1.SetReport(&form2);
+    // Later starts' requests, and this start's own once the window is up.
+    app::LookupRequests lookups(handbook, form1);
+    QObject::connect(&instance, &platform::SingleInstance::Received, &lookups, &app::LookupRequests::Receive);
+    instance.Serve();
+    const app::SearchProviders desktopSearch(handbook, lookups);
+    if (commandLine.request.kind != app::LookupRequest::Kind::Raise)
+      QTimer::singleShot(0, &lookups, [&lookups, &commandLine] { lookups.Carry(commandLine.request); });
     QObject::connect(&form1, &app::MainWindow::Closed, &application, &QCoreApplication::quit);
     if (commandLine.checkStart) app::ScheduleStartCheck(form1, form5, commandLine.checkAddHeadword, stdout);
     if (!termination.Requested()) {
@@ -114,6 +127,9 @@ int main(int argc, char** argv) {
       return commandLine.action == app::CommandLine::Action::Find
                  ? app::RunFind(commandLine.lookupText, commandLine.limit, stdout, stderr)
                  : app::RunShow(commandLine.lookupText, stdout, stderr);
+    case app::CommandLine::Action::SearchProvider:
+      std::setlocale(LC_ALL, "");
+      return app::RunSearchProvider(argc, argv);
     case app::CommandLine::Action::Run:
       break;
   }
@@ -136,6 +152,14 @@ int main(int argc, char** argv) {
   QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/korvand/emblem.svg")));
   // Desktops match the windows to the installed desktop entry by this name.
   QGuiApplication::setDesktopFileName(QStringLiteral("ru.korvand_med.Handbook"));
+  // A program already running on this handbook holds the engine's lock: it takes the request and
+  // comes to the front, and this start ends. A check reports its own start, so it never hands over.
+  platform::SingleInstance instance(
+      platform::InstanceSocketPath(platform::RuntimeFolder(), files.databaseFolder / store::kHandbookFileName));
+  if (!commandLine.checkStart &&
+      instance.Claim(QByteArray::fromStdString(app::EncodeRequest(commandLine.request))) ==
+          platform::SingleInstance::Role::HandedOver)
+    return 0;
   app::InstallQtTranslations();
   app::QtMessageBoxes boxes;
   // A check has nobody to answer a box: its messages go to the standard error stream.
@@ -145,7 +169,7 @@ int main(int argc, char** argv) {
   // still blocked, and a signal must end the program there too.
   app::TerminationWatch termination;
   text::InitializeTextUtilities(dataFolder);
-  const int exitCode = termination.Requested() ? 0 : RunWindows(handbook, commandLine, termination, application);
+  const int exitCode = termination.Requested() ? 0 : RunWindows(handbook, commandLine, termination, application, instance);
   handbook.CloseDatabase();
   openHandbook = nullptr;
   text::FinalizeTextUtilities();

@@ -252,6 +252,8 @@ void CardWindow::EditArticle() {
 }
 
 void CardWindow::FollowReference(const std::string& src, bool& handled) {
+  handled = true;
+  if (host_.OpenLink(*this, src)) return;
   LookUpHeadword(CrossReferenceKey(src));
   host_.RenderArticle(*this);
   handled = true;

@@ -42,6 +42,19 @@ for size in 16 22 24 32 48 64 128 256; do
   check "a ${size}x$size icon" sh -c "file '$root/usr/share/icons/hicolor/${size}x$size/apps/$app_id.png' | grep -q '$size x $size'"
 done
 check "the scalable icon" test -s "$root/usr/share/icons/hicolor/scalable/apps/$app_id.svg"
+check "the desktop's search: GNOME Shell's provider" grep -qx "BusName=$app_id.SearchProvider" "$root/usr/share/gnome-shell/search-providers/$app_id.search-provider.ini"
+check "the desktop's search: KRunner's plugin" desktop-file-validate "$root/usr/share/krunner/dbusplugins/$app_id.desktop"
+check "the desktop's search: the bus starts the provider" grep -qx "Exec=/usr/bin/korvand --search-provider" "$root/usr/share/dbus-1/services/$app_id.SearchProvider.service"
+# korvand: links go to the program: the desktop database of the unpacked package names its entry.
+links() {
+  cp -r "$root/usr/share/applications" "$work/applications"
+  update-desktop-database "$work/applications"
+  mkdir -p "$work/xdg/share"
+  ln -s "$work/applications" "$work/xdg/share/applications"
+  test "$(XDG_DATA_DIRS="$work/xdg/share" XDG_DATA_HOME="$work/xdg/data" XDG_CONFIG_HOME="$work/xdg/config" \
+    xdg-mime query default x-scheme-handler/korvand)" = "$app_id.desktop"
+}
+check "korvand: links open the program" links
 check "the command links to the program" test "$(readlink "$root/usr/bin/korvand")" = ../lib/korvand-handbook/Korvand
 # Loaded at the first transfer, not linked, so dpkg-shlibdeps cannot see it.
 check "the package depends on libcurl4" sh -c "dpkg-deb -f '$deb' Depends | grep -Eq '(^|, )libcurl4 \\(>= 7\\.85'"
@@ -81,6 +94,19 @@ start --check-start > "$work/second" 2> "$work/second.err" || status=$?
 check "the second start ends well" test "$status" = 0
 check "the second start keeps the article added in the first" grep -qx "term: Проверочный" "$work/second"
 check "the second start complains of nothing" test ! -s "$work/second.err"
+
+# A later start hands over to the running program and ends, as a korvand: link's start does.
+start > "$work/running.out" 2>&1 &
+running=$!
+handed() {
+  for _ in $(seq 100); do test -S "$(ls "$work/runtime"/korvand-*.socket 2>/dev/null | head -1)" && break; sleep 0.1; done
+  timeout 30 env QT_QPA_PLATFORM=offscreen XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" \
+    XDG_RUNTIME_DIR="$work/runtime" KORVAND_PRODUCER_URL=http://127.0.0.1:9 "$korvand" "korvand:гастрит" &&
+    kill -0 "$running"
+}
+check "a later start (korvand:гастрит) hands over to the running program and ends" handed
+kill "$running" 2>/dev/null || true
+wait "$running" 2>/dev/null || true
 
 echo "package: $passed passed, $failed failed"
 test "$failed" = 0

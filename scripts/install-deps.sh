@@ -13,7 +13,7 @@ packages=(
   clang libclang-rt-14-dev clang-format
   python3 python3-pyatspi at-spi2-core dbus
   chromium chromium-driver python3-selenium
-  xvfb xauth fonts-dejavu-core openbox x11-utils xdotool
+  xvfb xauth fonts-dejavu-core openbox x11-utils xdotool xclip xdg-utils libglib2.0-bin
   dpkg-dev file librsvg2-bin lintian desktop-file-utils appstream man-db
 )
 

@@ -39,7 +39,8 @@ TEST(CommandLine, ReadsItsOwnOptionsLetsQtsThroughAndNamesAMistake) {
       {{"--frobnicate"}, Action::Mistake, false, false, "", "неизвестный параметр «--frobnicate»"},
       {{"-x"}, Action::Mistake, false, false, "", "неизвестный параметр «-x»"},
       {{"--check-add="}, Action::Mistake, false, false, "", "неизвестный параметр «--check-add=»"},
-      {{"HANDBOOK.GDB"}, Action::Mistake, false, false, "", "лишний аргумент «HANDBOOK.GDB»"},
+      // One text to look up; a second is one too many.
+      {{"гастрит", "HANDBOOK.GDB"}, Action::Mistake, false, false, "", "лишний аргумент «HANDBOOK.GDB»"},
       {{"--editor-tools", "-style"}, Action::Mistake, true, false, "", "параметру «-style» нужно значение"},
       // A mistake stops the reading: a later --help does not hide it.
       {{"--frobnicate", "--help"}, Action::Mistake, false, false, "", "неизвестный параметр «--frobnicate»"},
@@ -54,6 +55,55 @@ TEST(CommandLine, ReadsItsOwnOptionsLetsQtsThroughAndNamesAMistake) {
     EXPECT_EQ(line.checkAddHeadword, c.checkAddHeadword) << shown;
     EXPECT_EQ(line.mistake, c.mistake) << shown;
   }
+}
+
+// What a start asks of the program: a plain start, a text, a korvand: link, --popup with or without
+// a text, the selection watch; and the forms that ask for nothing sensible.
+TEST(CommandLine, ReadsWhatTheStartAsksOfTheProgram) {
+  using Kind = app::LookupRequest::Kind;
+  const struct {
+    std::vector<std::string> arguments;
+    Kind kind;
+    std::string text;
+    std::string mistake;
+  } cases[] = {
+      {{}, Kind::Raise, "", ""},
+      {{"--editor-tools"}, Kind::Raise, "", ""},
+      {{"гастрит"}, Kind::Show, "гастрит", ""},
+      {{"  острый\n гастрит "}, Kind::Show, "острый гастрит", ""},
+      {{"korvand:гастрит"}, Kind::Show, "гастрит", ""},
+      {{"KORVAND://%D0%B3%D0%B0%D1%81%D1%82%D1%80%D0%B8%D1%82/"}, Kind::Show, "гастрит", ""},
+      {{"korvand:острый+гастрит"}, Kind::Show, "острый гастрит", ""},
+      // An empty link starts the program as a plain start does.
+      {{"korvand:"}, Kind::Raise, "", ""},
+      {{"--popup"}, Kind::Popup, "", ""},
+      {{"--popup", "гастрит"}, Kind::Popup, "гастрит", ""},
+      {{"гастрит", "--popup"}, Kind::Popup, "гастрит", ""},
+      {{"--watch-selection", "on"}, Kind::WatchOn, "", ""},
+      {{"--watch-selection", "off"}, Kind::WatchOff, "", ""},
+      {{"--watch-selection"}, Kind::Raise, "", "параметру «--watch-selection» нужно значение on или off"},
+      {{"--watch-selection", "yes"}, Kind::Raise, "", "параметру «--watch-selection» нужно значение on или off"},
+      {{"--popup", "--watch-selection", "on"}, Kind::Popup, "", "параметр «--watch-selection» здесь лишний"},
+      {{"--watch-selection", "on", "--popup"}, Kind::WatchOn, "", "параметр «--popup» здесь лишний"},
+      {{"--watch-selection", "on", "гастрит"}, Kind::WatchOn, "", "лишний аргумент «гастрит»"},
+      {{"   "}, Kind::Raise, "", "пустой текст для поиска"},
+      // A hit of the desktop's search, by its term's key and category.
+      {{"--open-term", "95:2"}, Kind::Term, "95:2", ""},
+      {{"--open-term", "95"}, Kind::Raise, "", "параметру «--open-term» нужен термин вида НОМЕР:КАТЕГОРИЯ"},
+      {{"--open-term", "95:2", "гастрит"}, Kind::Term, "", "лишний аргумент «гастрит»"},
+  };
+  for (const auto& c : cases) {
+    const app::CommandLine line = app::ParseCommandLine(c.arguments);
+    const std::string shown = ::testing::PrintToString(c.arguments);
+    EXPECT_EQ(line.mistake, c.mistake) << shown;
+    EXPECT_EQ(line.action, c.mistake.empty() ? Action::Run : Action::Mistake) << shown;
+    if (!c.mistake.empty()) continue;
+    EXPECT_EQ(line.request.kind, c.kind) << shown;
+    EXPECT_EQ(line.request.text, c.text) << shown;
+  }
+  // The bus starts the provider with this one option alone.
+  EXPECT_EQ(app::ParseCommandLine({"--search-provider"}).action, Action::SearchProvider);
+  EXPECT_EQ(app::ParseCommandLine({"--search-provider", "--editor-tools"}).action, Action::Mistake);
 }
 
 // Every line that is not an option's list entry speaks Russian: it holds a Cyrillic letter.

@@ -56,7 +56,7 @@ TEST_F(AttachMeanwhileTest, TheWindowsQueriesAreItsOwnWhileTheAttachRuns) {
   MakeHandbook();
   core::Handbook handbook(ProgramFolder());
   handbook.StartOpenDatabase();
-  store::Query windowsOwn(handbook.database);
+  store::Query windowsOwn(handbook.Connection());
   windowsOwn.SetSQL("select count(*) from EUPHEMIZMS");
   const store::Query& list = handbook.TermList();
   EXPECT_FALSE(list.IsOpen());

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/HandbookDatabase.h"
+#include "tests/desktop/ProgramCopy.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -37,14 +37,7 @@ std::vector<std::string> Split(const std::string& line) {
 
 class AccessibilityTest : public ::testing::Test {
  protected:
-  AccessibilityTest() {
-    const std::filesystem::path program = KORVAND_EXECUTABLE;
-    std::filesystem::copy_file(program, dir_.path() / "Korvand");
-    std::filesystem::copy(program.parent_path() / "html", dir_.path() / "html",
-                          std::filesystem::copy_options::recursive);
-    std::filesystem::copy_file(program.parent_path() / "Translit.tlt", dir_.path() / "Translit.tlt");
-    testing_support::MakeDemoHandbookDatabase(dir_, "DB/HANDBOOK.GDB");
-  }
+  AccessibilityTest() { desktop_testing::CopyProgramWithDemoHandbook(dir_); }
 
   // Runs the program and the probe with `arguments` in a private session; 77 means no bus.
   ProbeRun Probe(const std::string& arguments) const {

@@ -9,6 +9,7 @@
 #include "cards/ArticleEditor.h"
 #include "core/Handbook.h"
 #include "platform/ApplicationTitle.h"
+#include "platform/Guarded.h"
 #include "text/Cp1251.h"
 #include "widgets/CollapsibleBar.h"
 #include "widgets/CollapsibleBarItem.h"
@@ -25,7 +26,7 @@ void AddArticle(MainWindow& form, cards::ArticleEditor& editor, const std::strin
   handbook.pendingTitle = text::Utf8ToCp1251(headword);
   handbook.pendingDescription = text::Utf8ToCp1251("Статья, добавленная проверкой программы.");
   // The editor is modal: "Сохранить" is pressed from inside its own message loop.
-  QTimer::singleShot(0, &editor, [&editor] { editor.CleanAndSave(); });
+  QTimer::singleShot(0, &editor, platform::Guard([&editor] { editor.CleanAndSave(); }));
   if (auto* add = form.findChild<QAction*>(QStringLiteral("Action1"))) add->trigger();
 }
 
@@ -44,11 +45,11 @@ void PrintState(MainWindow& form, std::FILE* out) {
 }  // namespace
 
 void ScheduleStartCheck(MainWindow& form, cards::ArticleEditor& editor, std::string addHeadword, std::FILE* out) {
-  QTimer::singleShot(0, &form, [&form, &editor, addHeadword = std::move(addHeadword), out] {
+  QTimer::singleShot(0, &form, platform::Guard([&form, &editor, addHeadword = std::move(addHeadword), out] {
     if (!addHeadword.empty()) AddArticle(form, editor, addHeadword);
     PrintState(form, out);
     form.close();
-  });
+  }));
 }
 
 }  // namespace app

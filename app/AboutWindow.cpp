@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 
+#include "platform/Guarded.h"
 #include "platform/ProducerAddress.h"
 #include "platform/QtText.h"
 #include "platform/ShellOpen.h"
@@ -34,23 +35,28 @@ void AboutWindow::OpenProductPage() { platform::ShellOpen(platform::ProducerBase
 void AboutWindow::WriteToSupport() { platform::ShellOpen("mailto:" + platform::SupportEmail()); }
 
 void AboutWindow::showEvent(QShowEvent* event) {
-  ShowSystemInformation();
-  QDialog::showEvent(event);
+  platform::Guarded([&] {
+    ShowSystemInformation();
+    QDialog::showEvent(event);
+  });
 }
 
 bool AboutWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseButtonRelease && (watched == siteLink_ || watched == siteLinkOnPicture_ || watched == mailLink_)) {
-    const auto* click = static_cast<QMouseEvent*>(event);
-    const auto* label = static_cast<QWidget*>(watched);
-    if (click->button() == Qt::LeftButton && label->rect().contains(click->position().toPoint())) {
-      if (watched == mailLink_)
-        WriteToSupport();
-      else
-        OpenProductPage();
+  return platform::Guarded([&] {
+    if (event->type() == QEvent::MouseButtonRelease &&
+        (watched == siteLink_ || watched == siteLinkOnPicture_ || watched == mailLink_)) {
+      const auto* click = static_cast<QMouseEvent*>(event);
+      const auto* label = static_cast<QWidget*>(watched);
+      if (click->button() == Qt::LeftButton && label->rect().contains(click->position().toPoint())) {
+        if (watched == mailLink_)
+          WriteToSupport();
+        else
+          OpenProductPage();
+      }
+      return false;
     }
-    return false;
-  }
-  return QDialog::eventFilter(watched, event);
+    return QDialog::eventFilter(watched, event);
+  });
 }
 
 }  // namespace app

@@ -42,6 +42,7 @@
 #include "exchange/SystemProxyDiscovery.h"
 #include "platform/Clipboard.h"
 #include "platform/DateTimeText.h"
+#include "platform/Guarded.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ProducerAddress.h"
 #include "platform/QtText.h"
@@ -103,59 +104,62 @@ MainWindow::MainWindow(core::Handbook& handbook, QWidget* splash)
   // Until the about window exists.
   actionsBar_->Item(3).setEnabled(false);
 
-  connect(addArticleAction_, &QAction::triggered, this, &MainWindow::AddArticle);
-  connect(editArticleAction_, &QAction::triggered, this, &MainWindow::EditArticle);
-  connect(sendChangesAction_, &QAction::triggered, this, &MainWindow::SendChanges);
-  connect(producerSiteAction_, &QAction::triggered, this, &MainWindow::OpenProducerSite);
-  connect(forumAction_, &QAction::triggered, this, &MainWindow::OpenForum);
-  connect(categoryBar_, &widgets::CollapsibleBar::ItemClicked, this, &MainWindow::ChooseCategory);
-  connect(actionsBar_, &widgets::CollapsibleBar::ItemClicked, this, [this](int index) {
+  connect(addArticleAction_, &QAction::triggered, this, platform::Guard(this, &MainWindow::AddArticle));
+  connect(editArticleAction_, &QAction::triggered, this, platform::Guard(this, &MainWindow::EditArticle));
+  connect(sendChangesAction_, &QAction::triggered, this, platform::Guard(this, &MainWindow::SendChanges));
+  connect(producerSiteAction_, &QAction::triggered, this, platform::Guard(this, &MainWindow::OpenProducerSite));
+  connect(forumAction_, &QAction::triggered, this, platform::Guard(this, &MainWindow::OpenForum));
+  connect(categoryBar_, &widgets::CollapsibleBar::ItemClicked, this,
+          platform::Guard(this, &MainWindow::ChooseCategory));
+  connect(actionsBar_, &widgets::CollapsibleBar::ItemClicked, this, platform::Guard([this](int index) {
     if (index == 3) ShowAbout();
     if (index == 4) OpenOtherProducts();
     if (index == 7) Quit();
-  });
-  connect(toolsBar_, &widgets::CollapsibleBar::ItemClicked, this, [this](int index) {
+  }));
+  connect(toolsBar_, &widgets::CollapsibleBar::ItemClicked, this, platform::Guard([this](int index) {
     if (index == 0) LookUpClipboardLine();
     if (index == 1) StorePendingOrigin();
     if (index == 2) SiftTermLines();
     if (index == 3) CheckUpdatesNow();
     if (index == 4) SiftHeadwords();
-  });
-  connect(termGrid_, &browse::TermGrid::DblClick, this, &MainWindow::OpenCurrentTerm);
-  connect(termGrid_, &browse::TermGrid::DeleteRequested, this, &MainWindow::DeleteCurrentTerm);
+  }));
+  connect(termGrid_, &browse::TermGrid::DblClick, this, platform::Guard(this, &MainWindow::OpenCurrentTerm));
+  connect(termGrid_, &browse::TermGrid::DeleteRequested, this, platform::Guard(this, &MainWindow::DeleteCurrentTerm));
   termGrid_->SetFetchListEnd([this] { handbook_.FetchListEnd(); });
   connect(alphabetStrip_, &browse::AlphabetStrip::letterChosen, this,
-          [this](char letter) { browse::JumpToLetter(handbook_, *termGrid_, letter); });
+          platform::Guard([this](char letter) { browse::JumpToLetter(handbook_, *termGrid_, letter); }));
   connect(alphabetStrip_, &browse::AlphabetStrip::pressedWithoutLetter, this,
-          [this] { browse::JumpToLetter(handbook_, *termGrid_, std::nullopt); });
-  connect(searchButton_, &QAbstractButton::clicked, this, &MainWindow::RunSearch);
-  connect(searchResults_, &QListWidget::itemDoubleClicked, this, &MainWindow::OpenSearchResult);
+          platform::Guard([this] { browse::JumpToLetter(handbook_, *termGrid_, std::nullopt); }));
+  connect(searchButton_, &QAbstractButton::clicked, this, platform::Guard(this, &MainWindow::RunSearch));
+  connect(searchResults_, &QListWidget::itemDoubleClicked, this, platform::Guard(this, &MainWindow::OpenSearchResult));
   // Only what the reader types asks for suggestions; the clipboard tool's text goes to the search.
-  connect(searchField_, &QLineEdit::textEdited, this, &MainWindow::ShowSuggestions);
+  connect(searchField_, &QLineEdit::textEdited, this, platform::Guard(this, &MainWindow::ShowSuggestions));
   connect(suggestions_, &browse::SuggestionPopup::HitChosen, this,
-          [this](const search::SearchHit& hit) { OpenSearchHit(hit.key, hit.section); });
-  connect(searchBar_, &widgets::CollapsibleBar::CollapsedChange, this, &MainWindow::SearchBarToggled);
+          platform::Guard([this](const search::SearchHit& hit) { OpenSearchHit(hit.key, hit.section); }));
+  connect(searchBar_, &widgets::CollapsibleBar::CollapsedChange, this,
+          platform::Guard(this, &MainWindow::SearchBarToggled));
   connect(termGrid_, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& at) { gridMenu_->popup(termGrid_->viewport()->mapToGlobal(at)); });
+          platform::Guard([this](const QPoint& at) { gridMenu_->popup(termGrid_->viewport()->mapToGlobal(at)); }));
 
   firstTick_ = new QTimer(this);
   firstTick_->setInterval(3000);
-  connect(firstTick_, &QTimer::timeout, this, &MainWindow::FirstTick);
+  connect(firstTick_, &QTimer::timeout, this, platform::Guard(this, &MainWindow::FirstTick));
   firstTick_->start();
   hourlyCheck_ = new QTimer(this);
   hourlyCheck_->setInterval(3600000);
-  connect(hourlyCheck_, &QTimer::timeout, this, &MainWindow::HourlyCheck);
+  connect(hourlyCheck_, &QTimer::timeout, this, platform::Guard(this, &MainWindow::HourlyCheck));
   hourlyCheck_->start();
   checkWaiting_ = new QTimer(this);
   checkWaiting_->setInterval(kCheckWaitingMs);
-  connect(checkWaiting_, &QTimer::timeout, this, &MainWindow::CheckForUpdates);
+  connect(checkWaiting_, &QTimer::timeout, this, platform::Guard(this, &MainWindow::CheckForUpdates));
   indexStart_ = new QTimer(this);
   indexStart_->setSingleShot(true);
   indexStart_->setInterval(kIndexStartMs);
-  connect(indexStart_, &QTimer::timeout, this, &MainWindow::StartSearchIndex);
+  connect(indexStart_, &QTimer::timeout, this, platform::Guard(this, &MainWindow::StartSearchIndex));
   termGrid_->viewport()->installEventFilter(this);
 
-  connect(readerBars_.get(), &browse::ReaderBars::OpenRequested, this, &MainWindow::OpenReaderEntry);
+  connect(readerBars_.get(), &browse::ReaderBars::OpenRequested, this,
+          platform::Guard(this, &MainWindow::OpenReaderEntry));
 
   NameControls();
   OpenHandbook();
@@ -405,11 +409,13 @@ bool MainWindow::PreviewKey(int key, Qt::KeyboardModifiers modifiers) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  QWidget::closeEvent(event);
-  if (!event->isAccepted()) return;
-  // A scheduled check's request must not keep the ending program waiting.
-  handbook_.ProducerClient().Cancel();
-  emit Closed();
+  platform::Guarded([&] {
+    QWidget::closeEvent(event);
+    if (!event->isAccepted()) return;
+    // A scheduled check's request must not keep the ending program waiting.
+    handbook_.ProducerClient().Cancel();
+    emit Closed();
+  });
 }
 
 void MainWindow::StartSearchIndex() {
@@ -421,16 +427,18 @@ void MainWindow::StartSearchIndex() {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-  // Once the list has painted: the index starts when this paint is over.
-  if (watched == termGrid_->viewport() && event->type() == QEvent::Paint && indexStart_->isActive() &&
-      indexStart_->interval() != 0)
-    indexStart_->start(0);
-  if (watched == banner_ && event->type() == QEvent::MouseButtonRelease) {
-    const auto* click = static_cast<QMouseEvent*>(event);
-    if (click->button() == Qt::LeftButton && banner_->rect().contains(click->position().toPoint())) BannerClicked();
-    return false;
-  }
-  return QWidget::eventFilter(watched, event);
+  return platform::Guarded([&] {
+    // Once the list has painted: the index starts when this paint is over.
+    if (watched == termGrid_->viewport() && event->type() == QEvent::Paint && indexStart_->isActive() &&
+        indexStart_->interval() != 0)
+      indexStart_->start(0);
+    if (watched == banner_ && event->type() == QEvent::MouseButtonRelease) {
+      const auto* click = static_cast<QMouseEvent*>(event);
+      if (click->button() == Qt::LeftButton && banner_->rect().contains(click->position().toPoint())) BannerClicked();
+      return false;
+    }
+    return QWidget::eventFilter(watched, event);
+  });
 }
 
 }  // namespace app

@@ -14,6 +14,7 @@
 #include "browse/AlphabetStrip.h"
 #include "browse/ReaderBars.h"
 #include "browse/TermGrid.h"
+#include "platform/Guarded.h"
 #include "widgets/CollapsibleBar.h"
 #include "widgets/CollapsibleBarItem.h"
 #include "widgets/CutOffToolTips.h"
@@ -154,11 +155,12 @@ QWidget* MainWindow::BuildTaskColumn() {
   column->setWidget(bars);
   // Once the open bars outgrow the column its scroll bar takes room: the bars give up their side
   // margins so that no control lies under it.
-  connect(column->verticalScrollBar(), &QScrollBar::rangeChanged, stack, [stack, searchLayout](int, int maximum) {
-    const bool scrolling = maximum > 0;
-    stack->setContentsMargins(scrolling ? 0 : 6, 8, scrolling ? 0 : 6, 8);
-    searchLayout->setContentsMargins(scrolling ? 0 : 2, 0, scrolling ? 0 : 2, 0);
-  });
+  connect(column->verticalScrollBar(), &QScrollBar::rangeChanged, stack,
+          platform::Guard([stack, searchLayout](int, int maximum) {
+            const bool scrolling = maximum > 0;
+            stack->setContentsMargins(scrolling ? 0 : 6, 8, scrolling ? 0 : 6, 8);
+            searchLayout->setContentsMargins(scrolling ? 0 : 2, 0, scrolling ? 0 : 2, 0);
+          }));
   return column;
 }
 

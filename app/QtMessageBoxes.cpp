@@ -13,6 +13,7 @@
 
 #include "app/ArrowWhileAsking.h"
 #include "platform/ApplicationTitle.h"
+#include "platform/Guarded.h"
 #include "platform/QtText.h"
 
 namespace app {
@@ -57,26 +58,34 @@ class ScreenFittingBox : public QMessageBox {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && escapeButton()) {
-      dismissed_ = true;
-      reject();
-      return;
-    }
-    QMessageBox::keyPressEvent(event);
+    platform::Guarded([&] {
+      if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && escapeButton()) {
+        dismissed_ = true;
+        reject();
+        return;
+      }
+      QMessageBox::keyPressEvent(event);
+    });
   }
   void closeEvent(QCloseEvent* event) override {
-    // The window's close button; a button's own closing comes with the button already clicked.
-    if (!clickedButton()) dismissed_ = true;
-    QMessageBox::closeEvent(event);
+    platform::Guarded([&] {
+      // The window's close button; a button's own closing comes with the button already clicked.
+      if (!clickedButton()) dismissed_ = true;
+      QMessageBox::closeEvent(event);
+    });
   }
   bool event(QEvent* event) override {
-    const bool handled = QMessageBox::event(event);
-    if (event->type() == QEvent::LayoutRequest) FitToScreen();
-    return handled;
+    return platform::Guarded([&] {
+      const bool handled = QMessageBox::event(event);
+      if (event->type() == QEvent::LayoutRequest) FitToScreen();
+      return handled;
+    });
   }
   void showEvent(QShowEvent* event) override {
-    QMessageBox::showEvent(event);
-    FitToScreen();
+    platform::Guarded([&] {
+      QMessageBox::showEvent(event);
+      FitToScreen();
+    });
   }
 
  private:

@@ -13,6 +13,7 @@
 #include "core/Handbook.h"
 #include "store/Database.h"
 #include "platform/ApplicationTitle.h"
+#include "platform/Guarded.h"
 #include "text/Cp1251.h"
 #include "widgets/CollapsibleBar.h"
 #include "widgets/CollapsibleBarItem.h"
@@ -30,7 +31,7 @@ void AddArticle(MainWindow& form, cards::ArticleEditor& editor, const std::strin
   pending.description = text::Utf8ToCp1251("Статья, добавленная проверкой программы.");
   form.EditorialTools().SetPending(std::move(pending));
   // The editor is modal: "Сохранить" is pressed from inside its own message loop.
-  QTimer::singleShot(0, &editor, [&editor] { editor.CleanAndSave(); });
+  QTimer::singleShot(0, &editor, platform::Guard([&editor] { editor.CleanAndSave(); }));
   if (auto* add = form.findChild<QAction*>(QStringLiteral("Action1"))) add->trigger();
 }
 
@@ -49,11 +50,11 @@ void PrintState(MainWindow& form, std::FILE* out) {
 }  // namespace
 
 void ScheduleStartCheck(MainWindow& form, cards::ArticleEditor& editor, std::string addHeadword, std::FILE* out) {
-  QTimer::singleShot(0, &form, [&form, &editor, addHeadword = std::move(addHeadword), out] {
+  QTimer::singleShot(0, &form, platform::Guard([&form, &editor, addHeadword = std::move(addHeadword), out] {
     if (!addHeadword.empty()) AddArticle(form, editor, addHeadword);
     PrintState(form, out);
     form.close();
-  });
+  }));
 }
 
 }  // namespace app

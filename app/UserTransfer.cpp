@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "exchange/HttpClient.h"
+#include "platform/Guarded.h"
 
 namespace app {
 namespace {
@@ -30,7 +31,7 @@ UserTransfer::UserTransfer(exchange::HttpClient& client) : client_(client) {
   }
   // The request runs its own event loop, so this ticks while it runs.
   watch_.setInterval(100);
-  QObject::connect(&watch_, &QTimer::timeout, [this] { Watch(); });
+  QObject::connect(&watch_, &QTimer::timeout, platform::Guard([this] { Watch(); }));
   watch_.start();
   // Called inside the client's transfer: only noted here, shown by Watch from the event loop.
   client_.SetProgress([this](std::int64_t received, std::int64_t total) {
@@ -99,7 +100,7 @@ QProgressDialog& UserTransfer::Progress() {
     progress_->setWindowModality(Qt::ApplicationModal);
     progress_->setAutoReset(false);
     progress_->setAutoClose(false);
-    QObject::connect(progress_.get(), &QProgressDialog::canceled, [this] { client_.Cancel(); });
+    QObject::connect(progress_.get(), &QProgressDialog::canceled, platform::Guard([this] { client_.Cancel(); }));
   }
   return *progress_;
 }

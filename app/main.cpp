@@ -1,5 +1,6 @@
 // Program entry: the handbook's state first, then the splash and the main window; the message loop
 // runs until the main window is closed, by the user or by a termination signal.
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QIcon>
@@ -14,7 +15,6 @@
 #include <vector>
 
 #include "app/CommandLine.h"
-#include "app/HandbookApplication.h"
 #include "app/LookupRequests.h"
 #include "app/SearchProviders.h"
 #include "app/QtMessageBoxes.h"
@@ -148,7 +148,8 @@ int main(int argc, char** argv) {
   // A screen reader started after the program must still find it: the accessibility bridge is
   // always on (the person's own setting wins).
   if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON")) qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
-  app::HandbookApplication application(argc, argv);
+  // No handler lets an error through to Qt (platform/Guarded.h): each shows it in the error box itself.
+  QApplication application(argc, argv);
   QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/korvand/emblem.svg")));
   // Desktops match the windows to the installed desktop entry by this name.
   QGuiApplication::setDesktopFileName(QStringLiteral("ru.korvand_med.Handbook"));

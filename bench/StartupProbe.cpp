@@ -18,7 +18,6 @@
 #include <fstream>
 #include <string>
 
-#include "app/HandbookApplication.h"
 #include "app/QtMessageBoxes.h"
 #include "app/MainWindow.h"
 #include "bench/LargeHandbook.h"
@@ -56,7 +55,7 @@ bool WaitForTheSearchIndex(core::Handbook& handbook) {
 int Program(int argc, char** argv, const std::string& folder, const std::string& then) {
   const bool browse = then == "browse";
   core::Handbook handbook(folder);
-  app::HandbookApplication application(argc, argv);
+  QApplication application(argc, argv);
   app::QtMessageBoxes boxes;
   platform::InstallMessageBoxes(&boxes);
   text::InitializeTextUtilities(platform::UserDataFolder());

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "browse/AlphabetLetter.h"
+#include "platform/Guarded.h"
 #include "platform/QtText.h"
 
 namespace browse {
@@ -60,13 +61,13 @@ void AlphabetStrip::JumpToClickedLetter(QPoint point) {
 }
 
 void AlphabetStrip::mousePressEvent(QMouseEvent* event) {
-  JumpToClickedLetter(event->position().toPoint());
+  platform::Guarded([&] { JumpToClickedLetter(event->position().toPoint()); });
   event->accept();
 }
 
 // Qt turns the second press of a double click into this event alone; it is a press all the same.
 void AlphabetStrip::mouseDoubleClickEvent(QMouseEvent* event) {
-  JumpToClickedLetter(event->position().toPoint());
+  platform::Guarded([&] { JumpToClickedLetter(event->position().toPoint()); });
   event->accept();
 }
 

@@ -14,6 +14,7 @@
 #include "desk/HandbookTerms.h"
 #include "desk/ReaderData.h"
 #include "platform/DateTimeText.h"
+#include "platform/Guarded.h"
 #include "platform/MessageBoxes.h"
 #include "platform/QtText.h"
 #include "store/DatabaseError.h"
@@ -87,18 +88,18 @@ ReaderBars::ReaderBars(desk::ReaderData& reader, store::Database& database, QWid
   historyList_->setObjectName(QStringLiteral("HistoryList"));
   favouritesList_->setObjectName(QStringLiteral("FavouritesList"));
 
-  connect(historyBar_, &widgets::CollapsibleBar::ItemClicked, this, [this] { ClearHistory(); });
-  connect(favouritesBar_, &widgets::CollapsibleBar::ItemClicked, this, [this](int index) {
+  connect(historyBar_, &widgets::CollapsibleBar::ItemClicked, this, platform::Guard([this] { ClearHistory(); }));
+  connect(favouritesBar_, &widgets::CollapsibleBar::ItemClicked, this, platform::Guard([this](int index) {
     if (index == 0) ChooseExportFile();
     if (index == 1) ChooseImportFile();
-  });
+  }));
   for (QListWidget* list : {historyList_, favouritesList_})
     connect(list, &QListWidget::itemActivated, this,
-            [this](QListWidgetItem* item) { emit OpenRequested(item->data(kKeyRole).toInt()); });
+            platform::Guard([this](QListWidgetItem* item) { emit OpenRequested(item->data(kKeyRole).toInt()); }));
   for (widgets::CollapsibleBar* bar : {historyBar_, favouritesBar_})
-    connect(bar, &widgets::CollapsibleBar::CollapsedChange, this, [this](bool collapsing) {
+    connect(bar, &widgets::CollapsibleBar::CollapsedChange, this, platform::Guard([this](bool collapsing) {
       if (!collapsing) Refresh();
-    });
+    }));
   subscription_ = reader_.Subscribe([this] { Fill(false); });
   Fill(false);
 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "platform/Guarded.h"
 #include "platform/QtText.h"
 
 namespace browse {
@@ -55,7 +56,7 @@ SuggestionPopup::SuggestionPopup(QLineEdit& field, QWidget& window)
   hide();
   field.installEventFilter(this);
   list_->installEventFilter(this);
-  connect(list_, &QListWidget::itemClicked, this, [this] { ChooseCurrent(); });
+  connect(list_, &QListWidget::itemClicked, this, platform::Guard([this] { ChooseCurrent(); }));
 }
 
 void SuggestionPopup::ShowHits(std::vector<search::SearchHit> hits) {
@@ -111,6 +112,10 @@ void SuggestionPopup::Place() {
 }
 
 bool SuggestionPopup::eventFilter(QObject* watched, QEvent* event) {
+  return platform::Guarded([&] { return FilterEvent(watched, event); });
+}
+
+bool SuggestionPopup::FilterEvent(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusOut && isVisible()) {
     // Closed when the keys go anywhere but between the field and the list.
     QWidget* next = QApplication::focusWidget();

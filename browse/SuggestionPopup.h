@@ -38,6 +38,9 @@ class SuggestionPopup : public QFrame {
 
  private:
   void Place();
+  // Esc, the arrows between the field and the list, Enter on a hit; the popup closes when the
+  // keys go elsewhere. True when the event is consumed.
+  bool FilterEvent(QObject* watched, QEvent* event);
 
   QLineEdit* field_;
   QWidget* window_;

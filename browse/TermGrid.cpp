@@ -5,6 +5,7 @@
 #include <QScrollBar>
 
 #include "browse/TermGridModel.h"
+#include "platform/Guarded.h"
 #include "store/Query.h"
 #include "widgets/CutOffToolTips.h"
 
@@ -41,16 +42,16 @@ TermGrid::TermGrid(store::DataSource& source, QWidget* parent)
   // The thumb dragged (or wheeled) to the bottom while rows still arrive: the list's end is wanted
   // now. Only the person's own moves: a list that shrinks under the thumb (a second jump drops
   // the rows the first fetched) leaves it at the bottom too, and wants nothing fetched.
-  connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] {
+  connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, platform::Guard([this] {
     QScrollBar& bar = *verticalScrollBar();
     if (bar.sliderPosition() != bar.maximum() || !model_->DataSet().Fetching()) return;
     FetchListEnd();
     // The thumb stays at the bottom of the list grown under it.
     updateGeometries();
     bar.setSliderPosition(bar.maximum());
-  });
-  connect(model_, &TermGridModel::CurrentRowMoved, this, &TermGrid::FollowQuery);
-  connect(model_, &TermGridModel::ListReset, this, &TermGrid::ListReset);
+  }));
+  connect(model_, &TermGridModel::CurrentRowMoved, this, platform::Guard(this, &TermGrid::FollowQuery));
+  connect(model_, &TermGridModel::ListReset, this, platform::Guard(this, &TermGrid::ListReset));
   ListReset();
 }
 
@@ -76,33 +77,42 @@ void TermGrid::ListReset() {
 }
 
 void TermGrid::showEvent(QShowEvent* event) {
-  QTableView::showEvent(event);
-  // At start the list is made before the window shows: its first screen goes first there too.
-  model_->HoldFetchingForPaint();
+  platform::Guarded([&] {
+    QTableView::showEvent(event);
+    // At start the list is made before the window shows: its first screen goes first there too.
+    model_->HoldFetchingForPaint();
+  });
 }
 
 void TermGrid::paintEvent(QPaintEvent* event) {
-  QTableView::paintEvent(event);
-  model_->ResumeFetching();
+  platform::Guarded([&] {
+    QTableView::paintEvent(event);
+    model_->ResumeFetching();
+  });
 }
 
 void TermGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
-  // The table tells a screen reader that a moved row has the focus; a move made from a card
-  // (a "См." reference) must leave the reader in the card.
-  if (hasFocus())
-    QTableView::currentChanged(current, previous);
-  else
-    QAbstractItemView::currentChanged(current, previous);
-  if (following_ || model_->Restructuring() || !current.isValid()) return;
-  if (current.row() != model_->DataSet().RecNo()) model_->MoveTo(current.row());
+  platform::Guarded([&] {
+    // The table tells a screen reader that a moved row has the focus; a move made from a card
+    // (a "См." reference) must leave the reader in the card.
+    if (hasFocus())
+      QTableView::currentChanged(current, previous);
+    else
+      QAbstractItemView::currentChanged(current, previous);
+    if (following_ || model_->Restructuring() || !current.isValid()) return;
+    if (current.row() != model_->DataSet().RecNo()) model_->MoveTo(current.row());
+  });
 }
 
+// On an error the cursor stays where it is.
 QModelIndex TermGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
-  // Whole rows are selected, so Home and End go to the first and the last row.
-  if (action == MoveHome || action == MoveEnd) modifiers |= Qt::ControlModifier;
-  // The last row of the whole list, not of the rows arrived so far.
-  if (action == MoveEnd) FetchListEnd();
-  return QTableView::moveCursor(action, modifiers);
+  return platform::Guarded([&] {
+    // Whole rows are selected, so Home and End go to the first and the last row.
+    if (action == MoveHome || action == MoveEnd) modifiers |= Qt::ControlModifier;
+    // The last row of the whole list, not of the rows arrived so far.
+    if (action == MoveEnd) FetchListEnd();
+    return QTableView::moveCursor(action, modifiers);
+  });
 }
 
 void TermGrid::FetchListEnd() {
@@ -114,6 +124,10 @@ void TermGrid::FetchListEnd() {
 }
 
 void TermGrid::keyPressEvent(QKeyEvent* event) {
+  platform::Guarded([&] { PressKey(event); });
+}
+
+void TermGrid::PressKey(QKeyEvent* event) {
   const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
   if (event->key() == Qt::Key_Delete) {
     if (modifiers == Qt::ControlModifier && model_->rowCount() > 0) emit DeleteRequested();
@@ -130,8 +144,10 @@ void TermGrid::keyPressEvent(QKeyEvent* event) {
 }
 
 void TermGrid::mouseDoubleClickEvent(QMouseEvent* event) {
-  QTableView::mouseDoubleClickEvent(event);
-  if (model_->rowCount() > 0) emit DblClick();
+  platform::Guarded([&] {
+    QTableView::mouseDoubleClickEvent(event);
+    if (model_->rowCount() > 0) emit DblClick();
+  });
 }
 
 }  // namespace browse

@@ -45,6 +45,8 @@ class TermGrid : public QTableView {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  // Ctrl+Delete and Enter are the grid's own; other keys move as in any table.
+  void PressKey(QKeyEvent* event);
   void FollowQuery(int row);
   void ListReset();
   void FetchListEnd();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/Guarded.h"
 #include "platform/MessageBoxes.h"
 #include "platform/QtText.h"
 #include "store/DataSource.h"
@@ -34,10 +35,10 @@ TermGridModel::TermGridModel(store::DataSource& source, QObject* parent)
   listener.rowsAppended = [this](int first, int last) { RowsAppended(first, last); };
   subscription_ = source_->Subscribe(std::move(listener));
   fetcher_.setInterval(0);
-  connect(&fetcher_, &QTimer::timeout, this, &TermGridModel::FetchSlice);
+  connect(&fetcher_, &QTimer::timeout, this, platform::Guard(this, &TermGridModel::FetchSlice));
   paintWait_.setSingleShot(true);
   paintWait_.setInterval(kPaintWaitMilliseconds);
-  connect(&paintWait_, &QTimer::timeout, this, &TermGridModel::ResumeFetching);
+  connect(&paintWait_, &QTimer::timeout, this, platform::Guard(this, &TermGridModel::ResumeFetching));
   if (DataSet().Fetching()) fetcher_.start();
 }
 

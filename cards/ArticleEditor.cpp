@@ -13,6 +13,7 @@
 #include "cards/StoredLines.h"
 #include "cards/UnstoredArticleMessages.h"
 #include "cards/WindowPlacement.h"
+#include "platform/Guarded.h"
 #include "platform/MessageBoxes.h"
 #include "platform/QtText.h"
 #include "platform/SettingsStore.h"
@@ -83,9 +84,9 @@ ArticleEditor::ArticleEditor(core::Handbook& handbook, QWidget* parent)
   setTabOrder(descriptionField_, saveButton_);
   setTabOrder(saveButton_, leaveButton_);
 
-  connect(saveButton_, &QPushButton::clicked, this, &ArticleEditor::CleanAndSave);
+  connect(saveButton_, &QPushButton::clicked, this, platform::Guard(this, &ArticleEditor::CleanAndSave));
   // "Выйти" leaves without asking, as it always has.
-  connect(leaveButton_, &QPushButton::clicked, this, [this] { QDialog::reject(); });
+  connect(leaveButton_, &QPushButton::clicked, this, platform::Guard([this] { QDialog::reject(); }));
 
   const std::pair<QObject*, const char*> controls[] = {{headwordField_, "LabeledEdit1"}, {originField_, "LabeledEdit2"},
                                                       {descriptionLabel_, "Label1"},             {descriptionField_, "Memo1"},
@@ -181,18 +182,24 @@ void ArticleEditor::SelectFirstUnkeepableCharacter() {
 }
 
 void ArticleEditor::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  if (!event->spontaneous()) NoteShownFields();
+  platform::Guarded([&] {
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) NoteShownFields();
+  });
 }
 
 // The stored place is given before the window is shown: given while it is being shown for the
 // first time, it would be taken for the inner corner and the editor would creep up by a title bar
 // at every start.
+// The window is shown even when that fails: a modal editor left hidden would hold its caller's
+// loop with nothing to close.
 void ArticleEditor::setVisible(bool visible) {
   if (visible && !isVisible()) {
-    ReadPlacement();
-    // Once, as the editor opens with the text it is about.
-    if (!cutFields_.empty()) platform::Boxes().ShowMessage(CutFieldsMessage(std::exchange(cutFields_, {})));
+    platform::Guarded([this] {
+      ReadPlacement();
+      // Once, as the editor opens with the text it is about.
+      if (!cutFields_.empty()) platform::Boxes().ShowMessage(CutFieldsMessage(std::exchange(cutFields_, {})));
+    });
   }
   QDialog::setVisible(visible);
 }
@@ -204,7 +211,7 @@ void ArticleEditor::NoteShownFields() {
 
 // Every way of closing passes here: "Сохранить", "Выйти", Esc and the window's close button.
 void ArticleEditor::done(int result) {
-  WritePlacement();
+  platform::Guarded([this] { WritePlacement(); });
   QDialog::done(result);
 }
 

@@ -3,6 +3,7 @@
 #include <QPlainTextEdit>
 
 #include "cards/ArticleEditor.h"
+#include "platform/Guarded.h"
 #include "platform/MessageBoxes.h"
 #include "platform/QtText.h"
 
@@ -13,18 +14,20 @@ bool ArticleEditor::FieldsChanged() const {
 }
 
 void ArticleEditor::reject() {
-  if (!isVisible() || !FieldsChanged()) {
-    QDialog::reject();
-    return;
-  }
-  const platform::MessageAnswer answer =
-      platform::Boxes().Ask(platform::FromQString(QStringLiteral("Сохранить изменения?")),
-                            platform::FromQString(windowTitle()), platform::MessageButtons::YesNoCancel,
-                            platform::MessageIcon::Question);
-  if (answer == platform::MessageAnswer::Yes)
-    CleanAndSave();  // stays open, with a word, when the fields cannot be stored
-  else if (answer == platform::MessageAnswer::No)
-    QDialog::reject();
+  platform::Guarded([this] {
+    if (!isVisible() || !FieldsChanged()) {
+      QDialog::reject();
+      return;
+    }
+    const platform::MessageAnswer answer =
+        platform::Boxes().Ask(platform::FromQString(QStringLiteral("Сохранить изменения?")),
+                              platform::FromQString(windowTitle()), platform::MessageButtons::YesNoCancel,
+                              platform::MessageIcon::Question);
+    if (answer == platform::MessageAnswer::Yes)
+      CleanAndSave();  // stays open, with a word, when the fields cannot be stored
+    else if (answer == platform::MessageAnswer::No)
+      QDialog::reject();
+  });
 }
 
 }  // namespace cards

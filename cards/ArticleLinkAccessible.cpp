@@ -5,6 +5,7 @@
 
 #include "cards/ArticleAccessible.h"
 #include "cards/ArticleView.h"
+#include "platform/Guarded.h"
 
 namespace cards {
 
@@ -77,7 +78,9 @@ void* ArticleLinkAccessible::interface_cast(QAccessible::InterfaceType type) {
 QStringList ArticleLinkAccessible::actionNames() const { return {pressAction()}; }
 
 void ArticleLinkAccessible::doAction(const QString& actionName) {
-  if (actionName == pressAction() && isValid()) view_->FollowLink(view_->Links()[index_]);
+  platform::Guarded([&] {
+    if (actionName == pressAction() && isValid()) view_->FollowLink(view_->Links()[index_]);
+  });
 }
 
 QStringList ArticleLinkAccessible::keyBindingsForAction(const QString& actionName) const {

@@ -9,6 +9,7 @@
 #include <QWheelEvent>
 
 #include "cards/ArticleAccessible.h"
+#include "platform/Guarded.h"
 #include "platform/QtText.h"
 
 namespace cards {
@@ -31,8 +32,8 @@ ArticleView::ArticleView(QWidget* parent) : QTextBrowser(parent) {
   document()->setDefaultFont(serif);
   document()->setDefaultStyleSheet(QStringLiteral("code, pre, tt, kbd { font-family: 'Courier New', monospace; }"));
 
-  connect(this, &QTextBrowser::anchorClicked, this, &ArticleView::AnchorActivated);
-  connect(document(), &QTextDocument::contentsChange, this, [this] { links_.reset(); });
+  connect(this, &QTextBrowser::anchorClicked, this, platform::Guard(this, &ArticleView::AnchorActivated));
+  connect(document(), &QTextDocument::contentsChange, this, platform::Guard([this] { links_.reset(); }));
   ArticleAccessible::Install();
 }
 
@@ -125,21 +126,25 @@ void ArticleView::SetZoom(int percent) {
 }
 
 void ArticleView::wheelEvent(QWheelEvent* event) {
-  if (!(event->modifiers() & Qt::ControlModifier)) {
-    QTextBrowser::wheelEvent(event);
-    return;
-  }
-  // 120 is one notch of a common wheel; touch pads send smaller pieces.
-  wheelAngle_ += event->angleDelta().y();
-  const int steps = wheelAngle_ / 120;
-  wheelAngle_ -= steps * 120;
-  if (steps != 0) emit ZoomSteps(steps);
-  event->accept();
+  platform::Guarded([&] {
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+      QTextBrowser::wheelEvent(event);
+      return;
+    }
+    // 120 is one notch of a common wheel; touch pads send smaller pieces.
+    wheelAngle_ += event->angleDelta().y();
+    const int steps = wheelAngle_ / 120;
+    wheelAngle_ -= steps * 120;
+    if (steps != 0) emit ZoomSteps(steps);
+    event->accept();
+  });
 }
 
 void ArticleView::mouseReleaseEvent(QMouseEvent* event) {
-  releasedOnAnchor_ = anchorAt(event->position().toPoint());
-  QTextBrowser::mouseReleaseEvent(event);
+  platform::Guarded([&] {
+    releasedOnAnchor_ = anchorAt(event->position().toPoint());
+    QTextBrowser::mouseReleaseEvent(event);
+  });
   releasedOnAnchor_.clear();
 }
 

@@ -19,6 +19,7 @@
 #include "core/Handbook.h"
 #include "platform/Clipboard.h"
 #include "platform/MessageBoxes.h"
+#include "platform/Guarded.h"
 #include "platform/QtText.h"
 #include "text/KorStrUtils.h"
 #include "widgets/PointerNote.h"
@@ -87,15 +88,15 @@ CardWindow::CardWindow(core::Handbook& handbook, CardHost& host)
   layout->addWidget(toolBar_);
   layout->addWidget(articleView_);
 
-  connect(findSelectedAction_, &QAction::triggered, this, &CardWindow::FindSelected);
-  connect(toggleKeepAction_, &QAction::triggered, this, &CardWindow::ToggleKeep);
-  connect(copyAction_, &QAction::triggered, this, &CardWindow::Copy);
-  connect(copyAllAction_, &QAction::triggered, this, &CardWindow::CopyAll);
-  connect(editArticleAction_, &QAction::triggered, this, &CardWindow::EditArticle);
-  connect(articleView_, &ArticleView::HotSpotClick, this, [this](const std::string& src) {
+  connect(findSelectedAction_, &QAction::triggered, this, platform::Guard(this, &CardWindow::FindSelected));
+  connect(toggleKeepAction_, &QAction::triggered, this, platform::Guard(this, &CardWindow::ToggleKeep));
+  connect(copyAction_, &QAction::triggered, this, platform::Guard(this, &CardWindow::Copy));
+  connect(copyAllAction_, &QAction::triggered, this, platform::Guard(this, &CardWindow::CopyAll));
+  connect(editArticleAction_, &QAction::triggered, this, platform::Guard(this, &CardWindow::EditArticle));
+  connect(articleView_, &ArticleView::HotSpotClick, this, platform::Guard([this](const std::string& src) {
     bool handled = false;
     FollowReference(src, handled);
-  });
+  }));
 
   const std::pair<QObject*, const char*> controls[] = {{toolBar_, "ToolBar1"}, {articleView_, "HTMLViewer1"},
                                                       {findSelectedAction_, "Action1"},   {toggleKeepAction_, "Action2"},
@@ -108,7 +109,7 @@ CardWindow::CardWindow(core::Handbook& handbook, CardHost& host)
   setTabOrder(articleView_, toolBar_->widgetForAction(toggleKeepAction_));
   articleView_->setFocus();
   articleView_->SetZoom(zoom_);
-  connect(articleView_, &ArticleView::ZoomSteps, this, &CardWindow::Zoom);
+  connect(articleView_, &ArticleView::ZoomSteps, this, platform::Guard(this, &CardWindow::Zoom));
 
   widgets::CentreOnScreen(*this);
   JoinDesk();
@@ -144,7 +145,7 @@ void CardWindow::AddKeys() {
     action->setObjectName(QString::fromLatin1(key.name));
     action->setShortcuts(key.keys);
     addAction(action);
-    connect(action, &QAction::triggered, this, key.run);
+    connect(action, &QAction::triggered, this, platform::Guard(key.run));
   }
 }
 
@@ -201,7 +202,7 @@ void CardWindow::LeaveDesk() {
 }
 
 void CardWindow::closeEvent(QCloseEvent* event) {
-  LeaveDesk();
+  platform::Guarded([this] { LeaveDesk(); });
   event->accept();
 }
 

@@ -16,6 +16,7 @@
 #include "desk/HandbookTerms.h"
 #include "desk/ReaderData.h"
 #include "platform/Clock.h"
+#include "platform/Guarded.h"
 #include "platform/MessageBoxes.h"
 #include "platform/QtText.h"
 #include "text/Cp1251.h"
@@ -45,9 +46,9 @@ void CardWindow::AddDeskActions() {
   // Every button is reached with Tab, not only with the mouse.
   for (QAction* action : toolBar_->actions())
     if (QWidget* button = toolBar_->widgetForAction(action)) button->setFocusPolicy(Qt::TabFocus);
-  connect(favouriteAction_, &QAction::triggered, this, &CardWindow::ToggleFavourite);
-  connect(printAction_, &QAction::triggered, this, &CardWindow::PrintArticle);
-  connect(saveAsAction_, &QAction::triggered, this, &CardWindow::SaveArticleAs);
+  connect(favouriteAction_, &QAction::triggered, this, platform::Guard(this, &CardWindow::ToggleFavourite));
+  connect(printAction_, &QAction::triggered, this, platform::Guard(this, &CardWindow::PrintArticle));
+  connect(saveAsAction_, &QAction::triggered, this, platform::Guard(this, &CardWindow::SaveArticleAs));
 }
 
 void CardWindow::SetReader(desk::ReaderData* reader) {

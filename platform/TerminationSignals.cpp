@@ -11,6 +11,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "platform/Guarded.h"
+
 namespace platform {
 namespace {
 
@@ -78,20 +80,20 @@ void CatchTerminationSignals(std::function<void()> onSignal) {
   catcher->onSignal = std::move(onSignal);
   if (!catcher->notifier) {
     catcher->notifier = std::make_unique<QSocketNotifier>(wakeUp[1], QSocketNotifier::Read);
-    QObject::connect(catcher->notifier.get(), &QSocketNotifier::activated, [] {
+    QObject::connect(catcher->notifier.get(), &QSocketNotifier::activated, Guard([] {
       Drain();
       CallOnSignal();
-    });
+    }));
   }
   if (catcher->pending < 0) {
     const sigset_t termination = TerminationSignalSet();
     catcher->pending = ::signalfd(-1, &termination, SFD_NONBLOCK | SFD_CLOEXEC);
     if (catcher->pending >= 0) {
       catcher->pendingNotifier = std::make_unique<QSocketNotifier>(catcher->pending, QSocketNotifier::Read);
-      QObject::connect(catcher->pendingNotifier.get(), &QSocketNotifier::activated, [] {
+      QObject::connect(catcher->pendingNotifier.get(), &QSocketNotifier::activated, Guard([] {
         DrainPending();
         CallOnSignal();
-      });
+      }));
     }
   }
   SetHandlers(NoteSignal);

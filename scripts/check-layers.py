@@ -26,7 +26,8 @@ LAYERS = {
     "tools": ["text", "store"],
     "core": ["text", "store", "search", "platform", "exchange", "tools"],
     "desk": ["text", "store", "platform"],
-    "widgets": ["text"],
+    # platform only for the handlers' guard (platform/Guarded.h) and the error box behind it.
+    "widgets": ["text", "platform"],
     "cards": ["text", "store", "article", "search", "platform", "core", "desk", "widgets"],
     "browse": ["text", "store", "article", "search", "platform", "core", "desk", "widgets", "cards"],
     "app": ["text", "store", "article", "search", "platform", "exchange", "tools", "core", "desk", "widgets", "cards", "browse"],

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Guarded.h"
 #include "widgets/BarColours.h"
 #include "widgets/CollapsibleBarBody.h"
 #include "widgets/CollapsibleBarHeader.h"
@@ -35,8 +36,8 @@ CollapsibleBar::CollapsibleBar(const QString& caption, QWidget* parent)
 
   header_->SetCaption(caption);
   header_->SetState(collapsible_, collapsed_);
-  connect(header_, &CollapsibleBarHeader::Clicked, this, &CollapsibleBar::HeaderClicked);
-  connect(header_, &CollapsibleBarHeader::IntoItems, this, [this] { FocusItem(0); });
+  connect(header_, &CollapsibleBarHeader::Clicked, this, platform::Guard(this, &CollapsibleBar::HeaderClicked));
+  connect(header_, &CollapsibleBarHeader::IntoItems, this, platform::Guard([this] { FocusItem(0); }));
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
 }
 
@@ -76,11 +77,12 @@ int CollapsibleBar::AddItem(const QString& caption, int tag, const QString& hint
   const int index = ItemCount();
   items_.append(item);
   itemsLayout_->addWidget(item);
-  connect(item, &QAbstractButton::clicked, this, [this, item] {
+  connect(item, &QAbstractButton::clicked, this, platform::Guard([this, item] {
     const int at = static_cast<int>(items_.indexOf(item));
     if (at >= 0) emit ItemClicked(at);
-  });
-  connect(item, &CollapsibleBarItem::StepRequested, this, [this, item](int step) { StepFrom(item, step); });
+  }));
+  connect(item, &CollapsibleBarItem::StepRequested, this,
+          platform::Guard([this, item](int step) { StepFrom(item, step); }));
   item->SetTabStop(index == 0);
   ChainTabOrder();
   return index;
@@ -90,12 +92,12 @@ int CollapsibleBar::AddActionItem(QAction* action) {
   const int index = AddItem(action->text(), ItemCount(), action->toolTip());
   CollapsibleBarItem* item = items_[index];
   item->setEnabled(action->isEnabled());
-  connect(action, &QAction::changed, item, [item, action] {
+  connect(action, &QAction::changed, item, platform::Guard([item, action] {
     item->setText(action->text());
     item->SetHint(action->toolTip());
     item->setEnabled(action->isEnabled());
     item->update();
-  });
+  }));
   connect(item, &QAbstractButton::clicked, action, &QAction::trigger);
   return index;
 }

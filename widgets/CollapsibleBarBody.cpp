@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "platform/Guarded.h"
 #include "widgets/BarColours.h"
 
 namespace widgets {
@@ -11,14 +12,16 @@ CollapsibleBarBody::CollapsibleBarBody(QWidget* parent) : QWidget(parent) {
 }
 
 void CollapsibleBarBody::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.fillRect(rect(), palette().color(QPalette::ToolTipBase));
-  painter.setPen(bar_colours::kHeaderDark);
-  const int right = width() - 1;
-  const int bottom = height() - 1;
-  painter.drawLine(0, 0, 0, bottom);
-  painter.drawLine(right, 0, right, bottom);
-  painter.drawLine(0, bottom, right, bottom);
+  platform::Guarded([&] {
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::ToolTipBase));
+    painter.setPen(bar_colours::kHeaderDark);
+    const int right = width() - 1;
+    const int bottom = height() - 1;
+    painter.drawLine(0, 0, 0, bottom);
+    painter.drawLine(right, 0, right, bottom);
+    painter.drawLine(0, bottom, right, bottom);
+  });
 }
 
 }  // namespace widgets

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "platform/Guarded.h"
 #include "widgets/BarColours.h"
 #include "widgets/CollapsibleBarHeaderAccessible.h"
 #include "widgets/CollapsibleBar.h"
@@ -55,37 +56,39 @@ void CollapsibleBarHeader::SetState(bool collapsible, bool collapsed) {
 }
 
 void CollapsibleBarHeader::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, 0.5);
-  QPainterPath shape;
-  shape.addRoundedRect(frame.adjusted(0, 0, 0, 6), 5, 5);
-  QLinearGradient ground(frame.topLeft(), frame.topRight());
-  ground.setColorAt(0, bar_colours::kHeaderLight);
-  ground.setColorAt(1, bar_colours::kHeaderDark);
-  painter.save();
-  painter.setClipRect(rect());
-  painter.fillPath(shape, ground);
-  painter.restore();
+  platform::Guarded([&] {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, 0.5);
+    QPainterPath shape;
+    shape.addRoundedRect(frame.adjusted(0, 0, 0, 6), 5, 5);
+    QLinearGradient ground(frame.topLeft(), frame.topRight());
+    ground.setColorAt(0, bar_colours::kHeaderLight);
+    ground.setColorAt(1, bar_colours::kHeaderDark);
+    painter.save();
+    painter.setClipRect(rect());
+    painter.fillPath(shape, ground);
+    painter.restore();
 
-  int captionLeft = 8;
-  if (!icon_.isNull()) {
-    const QSize iconSize = icon_.deviceIndependentSize().toSize();
-    painter.drawPixmap(6, (height() - iconSize.height()) / 2, icon_);
-    captionLeft = 6 + iconSize.width() + 6;
-  }
-  const int buttonSpace = collapsible_ ? height() : 4;
-  painter.setPen(bar_colours::kCaption);
-  const QRect captionArea(captionLeft, 0, width() - captionLeft - buttonSpace, height());
-  painter.drawText(captionArea, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                   fontMetrics().elidedText(caption_, Qt::ElideRight, captionArea.width()));
-  if (collapsible_) PaintChevron(painter, QRectF(width() - height() + 5, 5, height() - 10, height() - 10));
-  if (hasFocus()) {
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QPen(bar_colours::kCaption, 1, Qt::DotLine));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(rect().adjusted(2, 2, -3, -3));
-  }
+    int captionLeft = 8;
+    if (!icon_.isNull()) {
+      const QSize iconSize = icon_.deviceIndependentSize().toSize();
+      painter.drawPixmap(6, (height() - iconSize.height()) / 2, icon_);
+      captionLeft = 6 + iconSize.width() + 6;
+    }
+    const int buttonSpace = collapsible_ ? height() : 4;
+    painter.setPen(bar_colours::kCaption);
+    const QRect captionArea(captionLeft, 0, width() - captionLeft - buttonSpace, height());
+    painter.drawText(captionArea, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     fontMetrics().elidedText(caption_, Qt::ElideRight, captionArea.width()));
+    if (collapsible_) PaintChevron(painter, QRectF(width() - height() + 5, 5, height() - 10, height() - 10));
+    if (hasFocus()) {
+      painter.setRenderHint(QPainter::Antialiasing, false);
+      painter.setPen(QPen(bar_colours::kCaption, 1, Qt::DotLine));
+      painter.setBrush(Qt::NoBrush);
+      painter.drawRect(rect().adjusted(2, 2, -3, -3));
+    }
+  });
 }
 
 void CollapsibleBarHeader::PaintChevron(QPainter& painter, QRectF circle) const {
@@ -106,40 +109,48 @@ void CollapsibleBarHeader::PaintChevron(QPainter& painter, QRectF circle) const 
 }
 
 void CollapsibleBarHeader::keyPressEvent(QKeyEvent* event) {
-  switch (event->key()) {
-    case Qt::Key_Space:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      if (collapsible_ && event->modifiers() == Qt::NoModifier) {
-        emit Clicked();
-        return;
-      }
-      break;
-    case Qt::Key_Down:
-      if (!collapsed_) {
-        emit IntoItems();
-        return;
-      }
-      break;
-    default:
-      break;
-  }
-  QWidget::keyPressEvent(event);
+  platform::Guarded([&] {
+    switch (event->key()) {
+      case Qt::Key_Space:
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+        if (collapsible_ && event->modifiers() == Qt::NoModifier) {
+          emit Clicked();
+          return;
+        }
+        break;
+      case Qt::Key_Down:
+        if (!collapsed_) {
+          emit IntoItems();
+          return;
+        }
+        break;
+      default:
+        break;
+    }
+    QWidget::keyPressEvent(event);
+  });
 }
 
 void CollapsibleBarHeader::focusInEvent(QFocusEvent* event) {
-  QWidget::focusInEvent(event);
-  update();
+  platform::Guarded([&] {
+    QWidget::focusInEvent(event);
+    update();
+  });
 }
 
 void CollapsibleBarHeader::focusOutEvent(QFocusEvent* event) {
-  QWidget::focusOutEvent(event);
-  update();
+  platform::Guarded([&] {
+    QWidget::focusOutEvent(event);
+    update();
+  });
 }
 
 void CollapsibleBarHeader::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit Clicked();
-  QWidget::mouseReleaseEvent(event);
+  platform::Guarded([&] {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit Clicked();
+    QWidget::mouseReleaseEvent(event);
+  });
 }
 
 }  // namespace widgets

@@ -1,5 +1,6 @@
 #include "widgets/CollapsibleBarHeaderAccessible.h"
 
+#include "platform/Guarded.h"
 #include "widgets/CollapsibleBarHeader.h"
 
 namespace widgets {
@@ -40,11 +41,13 @@ QStringList CollapsibleBarHeaderAccessible::actionNames() const {
 }
 
 void CollapsibleBarHeaderAccessible::doAction(const QString& actionName) {
-  if (actionName == toggleAction() || actionName == pressAction()) {
-    if (Header()->Collapsible()) emit Header()->Clicked();
-    return;
-  }
-  QAccessibleWidget::doAction(actionName);
+  platform::Guarded([&] {
+    if (actionName == toggleAction() || actionName == pressAction()) {
+      if (Header()->Collapsible()) emit Header()->Clicked();
+      return;
+    }
+    QAccessibleWidget::doAction(actionName);
+  });
 }
 
 QStringList CollapsibleBarHeaderAccessible::keyBindingsForAction(const QString& actionName) const {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/Guarded.h"
 #include "widgets/BarColours.h"
 
 namespace widgets {
@@ -29,54 +30,64 @@ QSize CollapsibleBarItem::sizeHint() const {
 }
 
 void CollapsibleBarItem::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  QColor colour = bar_colours::kItem;
-  if (!isEnabled()) colour = palette().color(QPalette::Disabled, QPalette::WindowText);
-  else if (underMouse()) colour = bar_colours::kItemHot;
-  painter.setPen(colour);
-  const QRect area = rect().adjusted(kIndent, 0, -2, 0);
-  painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                   fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
-  if (hasFocus()) {
-    painter.setPen(QPen(bar_colours::kItem, 1, Qt::DotLine));
-    const int textWidth = std::min(fontMetrics().horizontalAdvance(text()), area.width());
-    painter.drawRect(QRect(kIndent - 3, 1, textWidth + 5, height() - 3));
-  }
+  platform::Guarded([&] {
+    QPainter painter(this);
+    QColor colour = bar_colours::kItem;
+    if (!isEnabled()) colour = palette().color(QPalette::Disabled, QPalette::WindowText);
+    else if (underMouse()) colour = bar_colours::kItemHot;
+    painter.setPen(colour);
+    const QRect area = rect().adjusted(kIndent, 0, -2, 0);
+    painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
+    if (hasFocus()) {
+      painter.setPen(QPen(bar_colours::kItem, 1, Qt::DotLine));
+      const int textWidth = std::min(fontMetrics().horizontalAdvance(text()), area.width());
+      painter.drawRect(QRect(kIndent - 3, 1, textWidth + 5, height() - 3));
+    }
+  });
 }
 
 void CollapsibleBarItem::SetTabStop(bool stop) { setFocusPolicy(stop ? Qt::TabFocus : Qt::NoFocus); }
 
 void CollapsibleBarItem::keyPressEvent(QKeyEvent* event) {
-  const int step = event->key() == Qt::Key_Up     ? -1
-                   : event->key() == Qt::Key_Down ? 1
-                   : event->key() == Qt::Key_Home ? -1000000
-                   : event->key() == Qt::Key_End  ? 1000000
-                                                  : 0;
-  if (step != 0) {
-    emit StepRequested(step);
-    return;
-  }
-  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && isEnabled()) {
-    click();
-    return;
-  }
-  QAbstractButton::keyPressEvent(event);
+  platform::Guarded([&] {
+    const int step = event->key() == Qt::Key_Up     ? -1
+                     : event->key() == Qt::Key_Down ? 1
+                     : event->key() == Qt::Key_Home ? -1000000
+                     : event->key() == Qt::Key_End  ? 1000000
+                                                    : 0;
+    if (step != 0) {
+      emit StepRequested(step);
+      return;
+    }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && isEnabled()) {
+      click();
+      return;
+    }
+    QAbstractButton::keyPressEvent(event);
+  });
 }
 
 // The item reached last is where Tab comes back to.
 void CollapsibleBarItem::focusInEvent(QFocusEvent* event) {
-  QAbstractButton::focusInEvent(event);
-  emit StepRequested(0);
+  platform::Guarded([&] {
+    QAbstractButton::focusInEvent(event);
+    emit StepRequested(0);
+  });
 }
 
 void CollapsibleBarItem::enterEvent(QEnterEvent* event) {
-  QAbstractButton::enterEvent(event);
-  update();
+  platform::Guarded([&] {
+    QAbstractButton::enterEvent(event);
+    update();
+  });
 }
 
 void CollapsibleBarItem::leaveEvent(QEvent* event) {
-  QAbstractButton::leaveEvent(event);
-  update();
+  platform::Guarded([&] {
+    QAbstractButton::leaveEvent(event);
+    update();
+  });
 }
 
 }  // namespace widgets

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/Guarded.h"
 #include "widgets/CollapsibleBarItem.h"
 
 namespace widgets {
@@ -32,8 +33,10 @@ QSize CollapsibleBarItemArea::minimumSizeHint() const {
 
 // Items come and go (and show up only once the event loop runs): the bar's layout must hear of it.
 bool CollapsibleBarItemArea::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
-  return QScrollArea::eventFilter(watched, event);
+  return platform::Guarded([&] {
+    if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
+    return QScrollArea::eventFilter(watched, event);
+  });
 }
 
 }  // namespace widgets

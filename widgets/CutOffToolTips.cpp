@@ -6,6 +6,8 @@
 #include <QTextDocument>
 #include <QToolTip>
 
+#include "platform/Guarded.h"
+
 namespace widgets {
 namespace {
 
@@ -25,15 +27,17 @@ CutOffToolTips::CutOffToolTips(QAbstractItemView& view) : QObject(&view), view_(
 // The viewport is compared, never asked for: its view may be half destroyed when the last events
 // come through.
 bool CutOffToolTips::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::ToolTip || watched != viewport_) return QObject::eventFilter(watched, event);
-  const auto* help = static_cast<QHelpEvent*>(event);
-  const QModelIndex index = view_.indexAt(help->pos());
-  if (index.isValid() && IsCutOff(view_, index))
-    QToolTip::showText(help->globalPos(), PlainToolTip(index.data(Qt::DisplayRole).toString()), view_.viewport(),
-                       view_.visualRect(index));
-  else
-    QToolTip::hideText();
-  return true;
+  return platform::Guarded([&] {
+    if (event->type() != QEvent::ToolTip || watched != viewport_) return QObject::eventFilter(watched, event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex index = view_.indexAt(help->pos());
+    if (index.isValid() && IsCutOff(view_, index))
+      QToolTip::showText(help->globalPos(), PlainToolTip(index.data(Qt::DisplayRole).toString()), view_.viewport(),
+                         view_.visualRect(index));
+    else
+      QToolTip::hideText();
+    return true;
+  });
 }
 
 bool IsCutOff(const QAbstractItemView& view, const QModelIndex& index) {

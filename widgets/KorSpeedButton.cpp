@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/Guarded.h"
 #include "widgets/ImageList.h"
 
 namespace widgets {
@@ -47,9 +48,9 @@ QPoint CentredImagePosition(QSize area, QSize picture, double scale) {
 
 KorSpeedButton::KorSpeedButton(QWidget* parent) : QToolButton(parent) {
   setBackgroundRole(QPalette::Button);
-  connect(this, &QAbstractButton::toggled, this, [this](bool down) {
+  connect(this, &QAbstractButton::toggled, this, platform::Guard([this](bool down) {
     if (down) ReleaseGroupSiblings();
-  });
+  }));
 }
 
 KorSpeedButton::~KorSpeedButton() {
@@ -64,8 +65,9 @@ void KorSpeedButton::SetImages(ImageList* value) {
   disconnect(imageDestroyedLink_);
   images_ = value;
   if (value) {
-    imageChangeLink_ = connect(value, &ImageList::Change, this, &KorSpeedButton::ImageListChange);
-    imageDestroyedLink_ = connect(value, &QObject::destroyed, this, [this] { SetImages(nullptr); });
+    imageChangeLink_ =
+        connect(value, &ImageList::Change, this, platform::Guard(this, &KorSpeedButton::ImageListChange));
+    imageDestroyedLink_ = connect(value, &QObject::destroyed, this, platform::Guard([this] { SetImages(nullptr); }));
   } else {
     SetImageIndex(-1);
   }
@@ -103,7 +105,8 @@ void KorSpeedButton::SetAction(QAction* action, bool checkDefaults) {
   disconnect(actionChangeLink_);
   action_ = action;
   if (!action) return;
-  actionChangeLink_ = connect(action, &QAction::changed, this, [this] { ActionChange(action_, false); });
+  actionChangeLink_ =
+      connect(action, &QAction::changed, this, platform::Guard([this] { ActionChange(action_, false); }));
   ActionChange(action, checkDefaults);
 }
 
@@ -121,37 +124,45 @@ void KorSpeedButton::ActionChange(QObject* sender, bool checkDefaults) {
 }
 
 void KorSpeedButton::paintEvent(QPaintEvent* event) {
-  QToolButton::paintEvent(event);
-  const std::optional<QPoint> at = ImagePosition();
-  if (!at) return;
-  QPainter painter(this);
-  images_->Draw(painter, *at, imageIndex_, isEnabled());
+  platform::Guarded([&] {
+    QToolButton::paintEvent(event);
+    const std::optional<QPoint> at = ImagePosition();
+    if (!at) return;
+    QPainter painter(this);
+    images_->Draw(painter, *at, imageIndex_, isEnabled());
+  });
 }
 
 void KorSpeedButton::enterEvent(QEnterEvent* event) {
-  QToolButton::enterEvent(event);
-  pointerInside_ = true;
+  platform::Guarded([&] {
+    QToolButton::enterEvent(event);
+    pointerInside_ = true;
+  });
 }
 
 void KorSpeedButton::leaveEvent(QEvent* event) {
-  QToolButton::leaveEvent(event);
-  // Qt may send a second leave (say, on hiding) without the pointer having come back.
-  if (!pointerInside_) return;
-  pointerInside_ = false;
-  emit OnMouseLeave(this);
+  platform::Guarded([&] {
+    QToolButton::leaveEvent(event);
+    // Qt may send a second leave (say, on hiding) without the pointer having come back.
+    if (!pointerInside_) return;
+    pointerInside_ = false;
+    emit OnMouseLeave(this);
+  });
 }
 
 void KorSpeedButton::nextCheckState() {
-  // A button of a group stays down when clicked again; another button of the group releases it.
-  if (groupIndex_ != 0 && isChecked()) return;
-  QToolButton::nextCheckState();
+  platform::Guarded([&] {
+    // A button of a group stays down when clicked again; another button of the group releases it.
+    if (groupIndex_ != 0 && isChecked()) return;
+    QToolButton::nextCheckState();
+  });
 }
 
 void KorSpeedButton::ImageListChange() { update(); }
 
 void KorSpeedButton::LinkActionClick(QAction* action) {
   disconnect(actionClickLink_);
-  actionClickLink_ = connect(this, &QAbstractButton::clicked, action, [action] { action->trigger(); });
+  actionClickLink_ = connect(this, &QAbstractButton::clicked, action, platform::Guard([action] { action->trigger(); }));
 }
 
 bool KorSpeedButton::HasClickHandler() const {

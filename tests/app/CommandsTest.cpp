@@ -1,15 +1,12 @@
-// The outward links, the exit command, the Enter key of the search field and the error box for
-// errors no handler catches.
+// The outward links, the exit command and the Enter key of the search field.
 #include <QApplication>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QTimer>
 #include <QUrl>
 
 #include <cstdlib>
-#include <stdexcept>
 
 #include "browse/TermGrid.h"
 #include "tests/support/MainWindowFixture.h"
@@ -68,17 +65,6 @@ TEST_F(MainWindowTest, EnterInTheSearchFieldPressesTheSearchButtonAndNowhereElse
   EXPECT_EQ(searches, 1);
   pressEnter(termGrid());
   EXPECT_EQ(searches, 1);
-}
-
-TEST(ErrorBox, AnErrorNoHandlerCatchesIsShownAndTheProgramGoesOn) {
-  testing_support::ScriptedMessageBoxes boxes;
-  bool later = false;
-  QTimer::singleShot(0, [] { throw std::runtime_error(testing_support::ansi("Ошибка обработчика")); });
-  QTimer::singleShot(0, [&] { later = true; });
-  QApplication::processEvents();
-  QApplication::processEvents();
-  EXPECT_EQ(boxes.Errors(), std::vector<std::string>{ansi("Ошибка обработчика")});
-  EXPECT_TRUE(later);
 }
 
 }  // namespace

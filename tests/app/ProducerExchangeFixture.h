@@ -55,17 +55,15 @@ class ProducerExchangeTest : public MainWindowTest {
     return Committed("select EUPHEMIZM from EUPHEMIZMS order by EUPH_UID");
   }
 
-  // Sends the local changes, the reader answering the question with Yes: the text of the HttpError
-  // that ended the send, empty when none did.
+  // Sends the local changes, the reader answering the question with Yes: the text of the error box
+  // the send ended with, empty when none came.
   std::string SendAndTakeTheError() {
     boxes_.Clear();
     boxes_.WillAnswer(platform::MessageAnswer::Yes);
-    try {
-      sendChangesAction()->trigger();
-    } catch (const exchange::HttpError& e) {
-      return e.what();
-    }
-    return {};
+    sendChangesAction()->trigger();
+    const std::vector<std::string> errors = boxes_.Errors();
+    EXPECT_LE(errors.size(), 1u);
+    return errors.empty() ? std::string() : errors.back();
   }
 
   std::string Answer(const httplib::Request& request) {

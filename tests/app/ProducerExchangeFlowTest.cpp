@@ -5,6 +5,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
+#include <QTimerEvent>
 
 #include <filesystem>
 #include <functional>
@@ -12,9 +13,11 @@
 #include <sstream>
 
 #include "exchange/HttpError.h"
+#include "exchange/HttpFailureText.h"
 #include "exchange/UpdateBody.h"
 #include "exchange/UpdateCheck.h"
 #include "platform/Clock.h"
+#include "platform/ProducerAddress.h"
 #include "platform/SettingsStore.h"
 #include "store/Query.h"
 #include "tests/app/ProducerExchangeFixture.h"
@@ -276,15 +279,35 @@ TEST_F(ProducerExchangeFlowTest, TheExampleChangeGoesOutAsOneFormFieldByteForByt
                            "\r\n--" + boundary + "--\r\n");
 }
 
-TEST_F(ProducerExchangeFlowTest, ASendToAProducerOutOfReachFailsAndKeepsTheMarks) {
+// The command clicked as the person clicks it: the error stops in the box, the marks stay, and
+// the program goes on to the next command, which sends them once the producer is back.
+TEST_F(ProducerExchangeFlowTest, ASendToAProducerOutOfReachShowsTheErrorKeepsTheMarksAndTheProgramGoesOn) {
+  const QByteArray reachable = qgetenv("KORVAND_PRODUCER_URL");
   qputenv("KORVAND_PRODUCER_URL", "http://127.0.0.1:1");
-  Start({SectionLine(0, "Общие термины"), testing_support::TermLine(2, "Бронхит", "", "x", 0, "+"),
-         testing_support::TermLine(3, "Вирус", "", "y", 0, "*")});
+  app::MainWindow& form =
+      Start({SectionLine(0, "Общие термины"), testing_support::TermLine(2, "Бронхит", "", "x", 0, "+"),
+             testing_support::TermLine(3, "Вирус", "", "y", 0, "*")});
+  widgets::CollapsibleBarItem& sendItem = actionsBar()->Item(2);
+  ASSERT_EQ(sendItem.text(), sendChangesAction()->text());
   boxes_.WillAnswer(MessageAnswer::Yes);
-  EXPECT_THROW(sendChangesAction()->trigger(), exchange::HttpError);
+  Click(sendItem, QPoint(5, 5));
 
+  ASSERT_EQ(boxes_.Errors().size(), 1u);
+  EXPECT_NE(boxes_.Errors()[0].find("127.0.0.1:1"), std::string::npos) << boxes_.Errors()[0];
   EXPECT_EQ(Committed("select EUPH_UID || CHANGED from EUPHEMIZMS order by EUPH_UID"),
             (std::vector<std::string>{"2+", "3*"}));
+  EXPECT_TRUE(form.isEnabled());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+  qputenv("KORVAND_PRODUCER_URL", reachable);
+  boxes_.Clear();
+  boxes_.WillAnswer(MessageAnswer::Yes);
+  Click(sendItem, QPoint(5, 5));
+  EXPECT_TRUE(boxes_.Errors().empty());
+  EXPECT_EQ(server_.Requests().size(), 1u);
+  // Settled: the edit's mark gone, the article made here gone until the producer sends it back.
+  EXPECT_EQ(Committed("select EUPH_UID || coalesce(CHANGED, '') from EUPHEMIZMS order by EUPH_UID"),
+            std::vector<std::string>{"2"});
 }
 
 TEST_F(ProducerExchangeFlowTest, ASendTheReaderStartedKeepsTheWindowBusyUntilItEnds) {
@@ -316,7 +339,9 @@ TEST_F(ProducerExchangeFlowTest, ASlowSendShowsItsProgressAndCancelEndsItLikeAFa
       progress->findChild<QPushButton*>()->click();  // as the person does
     }
   });
-  EXPECT_THROW(sendChangesAction()->trigger(), exchange::HttpCancelled);
+  sendChangesAction()->trigger();
+  ASSERT_EQ(boxes_.Errors().size(), 1u) << "the cancelled send ends in the error box";
+  EXPECT_EQ(boxes_.Errors()[0], exchange::CancelledText(server_.Url("/includes/dictadd.php")));
   EXPECT_TRUE(progressShown);
   EXPECT_EQ(CommittedHeadwords(), std::vector<std::string>{ansi("Вирус")}) << "nothing settled";
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -449,9 +474,9 @@ TEST_F(ProducerExchangeFlowTest, ACountReplyIsOfferedAsItCameUpTo64KilobytesAndI
   (void)form;
 }
 
-// Sending is the reader's own act: a failure comes out as the error that ended it, for the
-// application's error box, and the local changes stay to be sent again.
-TEST_F(ProducerExchangeFlowTest, ASendThatGoesWrongRaisesItsErrorAndKeepsTheChanges) {
+// Sending is the reader's own act: a failure comes out in the error box as the error that ended
+// it, and the local changes stay to be sent again.
+TEST_F(ProducerExchangeFlowTest, ASendThatGoesWrongShowsItsErrorAndKeepsTheChanges) {
   Start({SectionLine(0, "Общие термины"), testing_support::TermLine(2, "Бронхит", "", "x", 0, "+"),
          testing_support::TermLine(3, "Вирус", "", "y", 0, "*")});
   for (const ServerFault& fault : kFaults) {
@@ -462,9 +487,33 @@ TEST_F(ProducerExchangeFlowTest, ASendThatGoesWrongRaisesItsErrorAndKeepsTheChan
     };
     const std::string error = SendAndTakeTheError();
     EXPECT_NE(error.find("/includes/dictadd.php"), std::string::npos) << error;
-    EXPECT_EQ(boxes_.Shown().size(), 1u) << "the question only";
+    EXPECT_EQ(boxes_.Shown().size(), 2u) << "the question and the error box only";
     EXPECT_EQ(CommittedHeadwords(), (std::vector<std::string>{ansi("Бронхит"), ansi("Вирус")}));
   }
+}
+
+// The hourly timer's tick on a date of the last update that cannot be read: every check fails in
+// the error box, the producer is not asked, the date stays as it is, and the program goes on.
+TEST_F(ProducerExchangeFlowTest, AnUnreadableLastUpdateFailsEveryHourlyCheckInTheErrorBoxAndTheProgramGoesOn) {
+  platform::SettingsStore().WriteText(platform::kHandbookSection, "LastUpdate", "29.12.2008");
+  app::MainWindow& form = StartOnHandbook();
+  for (std::size_t hour = 1; hour <= 2; ++hour) {
+    SCOPED_TRACE(hour);
+    QTimerEvent tick(hourlyCheck()->timerId());
+    QApplication::sendEvent(hourlyCheck(), &tick);
+    ASSERT_EQ(boxes_.Errors().size(), hour);
+    EXPECT_NE(boxes_.Errors().back().find("LastUpdate"), std::string::npos) << boxes_.Errors().back();
+  }
+  EXPECT_EQ(boxes_.Shown().size(), 2u) << "the error boxes only";
+  EXPECT_TRUE(server_.Requests().empty());
+  EXPECT_EQ(platform::SettingsStore().ReadText(platform::kHandbookSection, "LastUpdate"), "29.12.2008");
+  EXPECT_TRUE(hourlyCheck()->isActive());
+  EXPECT_FALSE(form.CheckWaiting());
+
+  // The person's own check reads no date: it still asks.
+  form.QueryUpdateCount();
+  EXPECT_EQ(server_.Requests().size(), 1u);
+  EXPECT_EQ(boxes_.Shown().size(), 2u);
 }
 
 // Only "Нет" declines: Esc or the close button leave the date of the last update, so the offer
@@ -550,15 +599,12 @@ TEST_F(ProducerExchangeFlowTest, ASettlingThatFailsAfterOkSaysTheProducerHasTheC
   testing_support::RefuseTermDeletes(DatabaseFile());
   StartWithoutDatabase();
   boxes_.WillAnswer(MessageAnswer::Yes);
-  std::string error;
-  try {
-    sendChangesAction()->trigger();
-  } catch (const std::exception& e) {
-    error = e.what();
-  }
+  sendChangesAction()->trigger();
+  ASSERT_EQ(boxes_.Errors().size(), 1u);
+  const std::string error = boxes_.Errors()[0];
   EXPECT_NE(error.find(ansi("уже переданы производителю")), std::string::npos) << error;
   EXPECT_NE(error.find("TERM_DELETES_REFUSED"), std::string::npos) << error;
-  EXPECT_EQ(boxes_.Shown().size(), 1u) << "the question only, no success";
+  EXPECT_EQ(boxes_.Shown().size(), 2u) << "the question and the error box, no success";
   EXPECT_EQ(server_.Requests().size(), 1u);
 }
 

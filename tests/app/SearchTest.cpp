@@ -16,8 +16,12 @@
 #include "cards/ArticleEditor.h"
 #include "core/EditorialTools.h"
 #include "tests/app/SearchWindowFixture.h"
+#include "store/Database.h"
+#include "store/Query.h"
 #include "tests/support/Ansi.h"
+#include "tests/support/HandbookDatabase.h"
 #include "widgets/CollapsibleBar.h"
+#include "widgets/CollapsibleBarItem.h"
 #include "widgets/KorSpeedButton.h"
 
 namespace app_tests {
@@ -227,6 +231,43 @@ TEST_P(SearchTest, APressOnTheStripMovesTheGridToTheLetterAndFocusesIt) {
 
 INSTANTIATE_TEST_SUITE_P(Answering, SearchTest, ::testing::Values(Answering::Statement, Answering::Index),
                          [](const auto& info) { return info.param == Answering::Index ? "Index" : "Statement"; });
+
+// A jump whose rows fail as they arrive: the error stops in the box at the press, and the program
+// goes on with the next one.
+class FailingJumpTest : public SearchWindowTest {};
+
+TEST_F(FailingJumpTest, AJumpThatFailsShowsTheErrorAndTheProgramGoesOn) {
+  std::vector<std::string> lines = Handbook();
+  // More terms than the list's first rows, so that the jump to the last letter reads on.
+  for (int key = 1000; key < 1150; ++key) lines.push_back(Term(key, "Бактерия " + std::to_string(key), 0));
+  lines.push_back(Term(2000, "Язва", 0));
+  testing_support::MakeHandbookDatabase(dir_, lines, "DB/HANDBOOK.GDB");
+  {
+    // The row of key 1140 cannot be read.
+    store::Database database;
+    database.Open(DatabaseFile());
+    store::Query alter(database);
+    alter.SetSQL("alter table EUPHEMIZMS add BROKEN computed by "
+                 "(case when EUPH_UID = 1140 then cast('x' as integer) else 0 end)");
+    alter.Open();
+    database.Commit();
+  }
+  app::MainWindow& form = StartSearching({});
+  ASSERT_TRUE(boxes_.Shown().empty()) << "the first rows are read";
+  ASSERT_EQ(GridHeadwords().front(), ansi("Анемия"));
+
+  PressStripLetter(ansi("Я"));
+  ASSERT_EQ(boxes_.Errors().size(), 1u);
+  EXPECT_EQ(boxes_.Shown().size(), 1u);
+
+  Click(categoryBar()->Item(1), QPoint(5, 5));
+  EXPECT_EQ(GridHeadwords(),
+            (std::vector<std::string>{ansi("Аритмия"), ansi("Брадикардия"), ansi("Тахикардия")}));
+  PressStripLetter(ansi("Т"));
+  EXPECT_EQ(CurrentHeadword(), ansi("Тахикардия"));
+  EXPECT_EQ(boxes_.Shown().size(), 1u);
+  EXPECT_TRUE(form.isVisible());
+}
 
 }  // namespace
 }  // namespace app_tests

@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMouseEvent>
 
 #include "browse/AlphabetLetter.h"
 #include "browse/AlphabetStrip.h"
@@ -20,16 +19,6 @@ std::vector<std::string> ThreeCategoryHandbook() {
           Term(1, "Анемия", 0), Term(2, "Гастрит", 0, "греч. gaster - желудок"), Term(3, "Кардиалгия", 0),
           Term(4, "Тахикардия", 1), Term(5, "Брадикардия", 1), Term(6, "Аритмия", 1),
           Term(7, "Эндокардит", 2), Term(8, "Тиф", 2)};
-}
-
-void SearchWindowTest::Click(QWidget& widget, QPoint at, bool twice) {
-  std::vector<QEvent::Type> events{QEvent::MouseButtonPress, QEvent::MouseButtonRelease};
-  if (twice) events.insert(events.end(), {QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease});
-  for (QEvent::Type type : events) {
-    QMouseEvent event(type, at, widget.mapToGlobal(at), Qt::LeftButton,
-                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, {});
-    QApplication::sendEvent(&widget, &event);
-  }
 }
 
 SearchWindowTest::SearchWindowTest() {

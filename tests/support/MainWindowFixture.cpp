@@ -1,6 +1,7 @@
 #include "tests/support/MainWindowFixture.h"
 
 #include <QAbstractItemModel>
+#include <QMouseEvent>
 
 #include "browse/TermGrid.h"
 #include "widgets/CollapsibleBar.h"
@@ -22,6 +23,16 @@ void MainWindowTest::PressInGrid(int key, Qt::KeyboardModifiers modifiers) const
   termGrid()->setFocus();
   QKeyEvent press(QEvent::KeyPress, key, modifiers);
   QApplication::sendEvent(termGrid(), &press);
+}
+
+void MainWindowTest::Click(QWidget& widget, QPoint at, bool twice) {
+  std::vector<QEvent::Type> events{QEvent::MouseButtonPress, QEvent::MouseButtonRelease};
+  if (twice) events.insert(events.end(), {QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease});
+  for (QEvent::Type type : events) {
+    QMouseEvent event(type, at, widget.mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, {});
+    QApplication::sendEvent(&widget, &event);
+  }
 }
 
 }  // namespace app_tests

@@ -69,6 +69,9 @@ class MainWindowTest : public ::testing::Test {
   std::vector<std::string> GridHeadwords() const;
   std::string Header() const;
   void PressInGrid(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const;
+  // A left click (or a double click) at `at` of `widget`, as the mouse delivers it: through the
+  // application's event delivery, as every event the person makes.
+  static void Click(QWidget& widget, QPoint at, bool twice = false);
 
   // The main window's controls, found by their documented names.
   template <class T>

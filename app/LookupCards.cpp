@@ -8,7 +8,7 @@
 #include "app/LookupPages.h"
 #include "app/MainWindow.h"
 #include "app/PointerAwayClose.h"
-#include "cards/ArticleHtml.h"
+#include "article/ArticleHtml.h"
 #include "core/Handbook.h"
 #include "platform/QtText.h"
 #include "store/Records.h"
@@ -62,7 +62,7 @@ bool LookupCards::ShowTerm(std::int32_t key, std::int32_t section, const Opening
 void LookupCards::ShowPage(const std::string& cp1251Html, const Opening& opening) {
   bool fresh = false;
   cards::CardWindow& card = TakeCard(fresh);
-  card.ShowArticle(cp1251Html, 0);
+  card.ShowArticle(cp1251Html, 0, 0);
   card.setWindowTitle(QStringLiteral("Корванд"));
   Present(card, opening);
 }
@@ -100,7 +100,7 @@ void LookupCards::CardClosed(cards::CardWindow& card) {
 
 void LookupCards::RenderArticle(cards::CardWindow& card) {
   const store::TermRecord term = store::ReadTermRecord(handbook_.TermList());
-  card.ShowArticle(cards::BuildArticleHtml(term), term.euphUid);
+  card.ShowArticle(article::BuildArticleHtml(term), term.euphUid, term.sectionUid);
   // Over another program's window the card is found in the task list by its headword.
   card.setWindowTitle(platform::ToQString(text::TrimBlanks(term.euphemizm)) + QStringLiteral(" — Корванд"));
 }

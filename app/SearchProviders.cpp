@@ -10,6 +10,7 @@
 #include "platform/Folders.h"
 #include "platform/HandbookFiles.h"
 #include "platform/QtText.h"
+#include "platform/UserFolders.h"
 #include "search/IndexLocation.h"
 #include "search/IndexReader.h"
 #include "store/OpenHandbookDatabase.h"
@@ -41,12 +42,12 @@ SearchProviders::~SearchProviders() = default;
 
 int RunSearchProvider(int& argc, char** argv) {
   QCoreApplication application(argc, argv);
-  const platform::HandbookFiles files = platform::SettleHandbookFiles(platform::ProgramFolder(), text::UserDataFolder());
+  const platform::HandbookFiles files = platform::SettleHandbookFiles(platform::ProgramFolder(), platform::UserDataFolder());
   auto transliterator = std::make_unique<text::TTransliterator>();
-  const std::filesystem::path table = text::UserDataFolder() / "Translit.tlt";
+  const std::filesystem::path table = platform::UserDataFolder() / "Translit.tlt";
   std::error_code error;
   if (std::filesystem::is_regular_file(table, error)) transliterator->LoadFromFile(table);
-  search::IndexReader index(search::IndexFolderFor(files.databaseFolder / store::kHandbookFileName),
+  search::IndexReader index(search::IndexFolderFor(platform::SearchIndexesFolder(), files.databaseFolder / store::kHandbookFileName),
                             std::move(transliterator));
   // A chosen hit goes to the program, which hands it to a running one or starts.
   const auto startProgram = [](const QStringList& arguments) {

@@ -45,7 +45,7 @@ std::filesystem::path HandbookFile() {
 // OfflineIndex::Unavailable (NoIndex when the cache cannot hold one).
 void OpenIndex(const std::filesystem::path& handbookFile, std::optional<search::OfflineIndex>& index) {
   auto transliterator = std::make_unique<text::TTransliterator>();
-  const std::filesystem::path table = dataFolder / "Translit.tlt";
+  const std::filesystem::path table = platform::UserDataFolder() / "Translit.tlt";
   std::error_code error;
   if (std::filesystem::is_regular_file(table, error)) transliterator->LoadFromFile(table);
   index.emplace(handbookFile, search::IndexFolderFor(platform::SearchIndexesFolder(), handbookFile), std::move(transliterator));

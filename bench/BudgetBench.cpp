@@ -23,7 +23,9 @@
 #include "browse/AlphabetJump.h"
 #include "browse/SectionList.h"
 #include "browse/TermGrid.h"
+#include "browse/SearchResultList.h"
 #include "browse/TermSearch.h"
+#include "store/Query.h"
 #include "cards/ArticleDesk.h"
 #include "article/ArticleHtml.h"
 #include "core/Handbook.h"
@@ -127,15 +129,16 @@ void MeasureBrowsing(core::Handbook& handbook, bench::BareAttachment& bare, int 
   QListWidget hits;
   hits.resize(300, 500);
   hits.show();
-  browse::TermSearch termSearch(handbook.Connection());
+  // The statement's way, as the search takes it when the index is not in step.
+  store::Query statementHits(handbook.Connection());
   for (const char* typed : {"жув", "мозг"}) {
     const std::string cp1251 = text::Utf8ToCp1251(typed);
     int found = 0;
     const auto search = TimeSideBySide(
         repetitions,
         [&] {
-          termSearch.Run(cp1251);
-          termSearch.ListHits(hits);
+          browse::SearchTerms(statementHits, cp1251);
+          browse::ListSearchHits(statementHits, hits);
           hits.viewport()->repaint();
         },
         [&] { found = bench::BareFetch(bare.Get(), bare.Transaction(), browse::SearchStatement(cp1251)); }, [] {});

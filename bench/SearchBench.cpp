@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
     // Today's program after the same work: the biggest category listed and a search run, in a window
     // that shows headwords (so that the fonts for Cyrillic text are loaded, as in the program).
     handbook.ListCategory(bench::kBiggestSection);
-    browse::TermSearch(handbook.Connection()).Run(text::Utf8ToCp1251("мозг"));
+    browse::TermSearch(handbook).Run(text::Utf8ToCp1251("мозг"));
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
     auto* field = new QLineEdit;

@@ -49,12 +49,9 @@ constexpr const char* kUsage =
     "  accept SET [TERM...] [--category N]\n"
     "  reject SET [TERM...]\n"
     "  publish [--category N]... [--term N]...\n"
-    "  serve [--address A] [--port P] [--threads N] [--front A] [--desk [ADDRESS:]PORT]
-"
-    "  editor add|password|remove NAME   the desk's editors; the password from the terminal or standard input
-"
-    "  --help                             this text
-";
+    "  serve [--address A] [--port P] [--threads N] [--front A] [--desk [ADDRESS:]PORT]\n"
+    "  editor add|password|remove NAME   the desk's editors; the password from the terminal or standard input\n"
+    "  --help                             this text\n";
 
 int Number(const std::string& text) {
   int value = 0;

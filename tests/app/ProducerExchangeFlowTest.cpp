@@ -492,21 +492,22 @@ TEST_F(ProducerExchangeFlowTest, ASendThatGoesWrongShowsItsErrorAndKeepsTheChang
   }
 }
 
-// The hourly timer's tick on a date of the last update that cannot be read: every check fails in
-// the error box, the producer is not asked, the date stays as it is, and the program goes on.
-TEST_F(ProducerExchangeFlowTest, AnUnreadableLastUpdateFailsEveryHourlyCheckInTheErrorBoxAndTheProgramGoesOn) {
-  platform::SettingsStore().WriteText(platform::kHandbookSection, "LastUpdate", "29.12.2008");
+// The hourly timer's tick where the date of the last update can be neither read nor written (a
+// date out of range alone is taken as absent and replaced once): every check fails in the error
+// box, the producer is not asked, and the program goes on.
+TEST_F(ProducerExchangeFlowTest, ASettingsFileThatCannotBeWrittenFailsEveryHourlyCheckInTheErrorBoxAndTheProgramGoesOn) {
+  const std::filesystem::path file = platform::SettingsStore::DefaultFile();
+  std::filesystem::create_directories(file);  // a folder where the file would be
   app::MainWindow& form = StartOnHandbook();
   for (std::size_t hour = 1; hour <= 2; ++hour) {
     SCOPED_TRACE(hour);
     QTimerEvent tick(hourlyCheck()->timerId());
     QApplication::sendEvent(hourlyCheck(), &tick);
     ASSERT_EQ(boxes_.Errors().size(), hour);
-    EXPECT_NE(boxes_.Errors().back().find("LastUpdate"), std::string::npos) << boxes_.Errors().back();
+    EXPECT_NE(boxes_.Errors().back().find(file.string()), std::string::npos) << boxes_.Errors().back();
   }
   EXPECT_EQ(boxes_.Shown().size(), 2u) << "the error boxes only";
   EXPECT_TRUE(server_.Requests().empty());
-  EXPECT_EQ(platform::SettingsStore().ReadText(platform::kHandbookSection, "LastUpdate"), "29.12.2008");
   EXPECT_TRUE(hourlyCheck()->isActive());
   EXPECT_FALSE(form.CheckWaiting());
 

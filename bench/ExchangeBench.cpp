@@ -34,6 +34,7 @@
 #include "exchange/UpdateStatements.h"
 #include "store/CreateHandbookDatabase.h"
 #include "store/Database.h"
+#include "store/LocalKeyRange.h"
 #include "store/FirebirdApi.h"
 #include "store/Query.h"
 #include "store/SqlExecutor.h"
@@ -49,6 +50,9 @@
 #endif
 
 namespace {
+
+// The readers' own articles: where an update moves those under the keys it brings.
+const std::string kLocalTerms = "select count(*) from EUPHEMIZMS where EUPH_UID >= " + std::to_string(store::kLocalKeyBottom);
 
 constexpr int kSections = 10;
 constexpr int kUpdateTerms = 10000;  // half of them known to the handbook, half new
@@ -116,6 +120,7 @@ class PreparedHandbook {
   const exchange_test::UpdateDocumentBuilder& Update() const { return update_; }
   int ListedSection() const { return listedSection_; }
   int TermsAfterApply() const { return termsBefore_ + newTerms_; }
+  int LocalTermsBefore() const { return localBefore_; }
 
  private:
   void MakeSmallHandbook() {
@@ -149,6 +154,7 @@ class PreparedHandbook {
     store::Database database;
     database.Open(master_.string());
     termsBefore_ = CountOf(database, "select count(*) from EUPHEMIZMS");
+    localBefore_ = CountOf(database, kLocalTerms);
     store::Query sections(database);
     sections.SetSQL("select SECTION_UID, SECTION_NAME from SECTIONS order by SECTION_UID");
     sections.Open();
@@ -170,6 +176,7 @@ class PreparedHandbook {
   exchange_test::UpdateDocumentBuilder update_;
   int listedSection_ = 0;
   int termsBefore_ = 0;
+  int localBefore_ = 0;
   int newTerms_ = kUpdateTerms / 2;
 };
 
@@ -178,11 +185,13 @@ const PreparedHandbook& Prepared() {
   return handbook;
 }
 
-// After an apply: every new term there, every sent one (known or new) as sent.
+// After an apply: every new term there, every sent one (known or new) as sent; a reader's own
+// article under a sent key moved into the readers' range, beside it.
 void RequireApplied(const std::string& file) {
   store::Database database;
   database.Open(file);
-  Require(CountOf(database, "select count(*) from EUPHEMIZMS") == Prepared().TermsAfterApply(),
+  const int moved = CountOf(database, kLocalTerms) - Prepared().LocalTermsBefore();
+  Require(CountOf(database, "select count(*) from EUPHEMIZMS") == Prepared().TermsAfterApply() + moved,
           "not every term was inserted");
   Require(CountOf(database, "select count(*) from EUPHEMIZMS where EUPHEMIZM like '%(new)'") == kUpdateTerms,
           "not every term was updated");

@@ -83,6 +83,12 @@ DeskReply DeskSite::Handle(const DeskRequest& request) {
   } else {
     try {
       const std::lock_guard lock(database_mutex_);
+      // An editor removed meanwhile (by another process on a shared database) is out at once.
+      if (!EditorExists(database_, session->editor)) {
+        database_.Commit();
+        sessions_.CloseEveryOneOf(session->editor);
+        return Handle(request);
+      }
       reply = Route(request, session->editor, session->formToken);
     } catch (const std::exception& error) {
       try {

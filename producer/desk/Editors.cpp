@@ -105,6 +105,10 @@ std::vector<std::string> EditorNames(store::Database& database) {
   return names;
 }
 
+bool EditorExists(store::Database& database, const std::string& name) {
+  return !EditorNameFault(name) && Exists(database, text::Utf8ToCp1251(name));
+}
+
 void AddJournalEntry(store::Database& database, const JournalEntry& entry) {
   const auto number = [](const std::optional<int>& value) -> std::optional<std::string> {
     if (!value) return std::nullopt;

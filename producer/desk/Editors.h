@@ -20,6 +20,7 @@ void SetEditorPassword(store::Database& database, const std::string& name, const
 void RemoveEditor(store::Database& database, const std::string& name);
 bool EditorPasswordMatches(store::Database& database, const std::string& name, const std::string& password);
 std::vector<std::string> EditorNames(store::Database& database);
+bool EditorExists(store::Database& database, const std::string& name);
 
 struct JournalEntry {
   std::string enteredAt;  // "YYYY-MM-DD HH:MM:SS", UTC

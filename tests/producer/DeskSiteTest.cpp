@@ -10,6 +10,7 @@
 #include "producer/desk/DeskListener.h"
 #include "producer/desk/DeskSite.h"
 #include "producer/desk/EditorCommand.h"
+#include "producer/desk/Editors.h"
 #include "store/Database.h"
 #include "tests/producer/RawClient.h"
 #include "tests/support/TempDir.h"
@@ -106,6 +107,18 @@ TEST_F(DeskSiteTest, ASessionIdleForThirtyMinutesSendsToTheLogin) {
   EXPECT_EQ(Get("/", cookie).status, 200);
   now_ += 30min;
   EXPECT_EQ(Get("/", cookie).status, 303);
+}
+
+TEST_F(DeskSiteTest, AnEditorRemovedMeanwhileIsOutAtTheNextRequest) {
+  const std::string cookie = LogIn("анна");
+  ASSERT_EQ(Get("/", cookie).status, 200);
+  {
+    store::Database other;
+    other.Open(File());
+    producer::desk::RemoveEditor(other, "анна");
+  }
+  EXPECT_EQ(Get("/", cookie).status, 303);
+  EXPECT_FALSE(site_->Sessions().Find(cookie));
 }
 
 TEST_F(DeskSiteTest, TheSixthWrongPasswordWaitsForItsNameWhileAnotherEditorLogsIn) {

@@ -284,7 +284,8 @@ class ByteAttack:
         self.thread.join(timeout=90)
 
 
-def measure_bytes(binary, folder, terms, seconds):
+def start_server(binary, folder, terms):
+    """A producer on a database of `terms` terms in `folder`, listening; its database, process, port and address."""
     database = os.path.join(folder, "PRODUCER.FDB")
     script = os.path.join(folder, "data.sql")
     data_script(script, terms)
@@ -299,6 +300,11 @@ def measure_bytes(binary, folder, terms, seconds):
                 break
         except OSError:
             time.sleep(0.1)
+    return database, server, port, base
+
+
+def measure_bytes(binary, folder, terms, seconds):
+    database, server, port, base = start_server(binary, folder, terms)
     subprocess.run(["curl", "-s", "-o", "/dev/null", "-H", GZIP, base + DOWNLOAD])
     rows = []
     for kind in ["held uploads", "130,000-term uploads", "1,000 slow connections", "rotating addresses"]:
@@ -333,20 +339,7 @@ def measure_bytes(binary, folder, terms, seconds):
 
 
 def measure(binary, folder, terms, seconds):
-    database = os.path.join(folder, "PRODUCER.FDB")
-    script = os.path.join(folder, "data.sql")
-    data_script(script, terms)
-    subprocess.run([binary, "--database", database, "import", script], check=True, capture_output=True)
-    port = free_port()
-    log = open(os.path.join(folder, "serve.log"), "w")
-    server = subprocess.Popen([binary, "--database", database, "serve", "--port", str(port)], stderr=log)
-    base = f"http://127.0.0.1:{port}"
-    for _ in range(300):
-        try:
-            with socket.create_connection(("127.0.0.1", port), timeout=1):
-                break
-        except OSError:
-            time.sleep(0.1)
+    database, server, port, base = start_server(binary, folder, terms)
     peak = [0]
     sampling = [True]
 

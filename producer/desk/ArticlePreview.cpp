@@ -4,7 +4,7 @@
 #include <regex>
 #include <vector>
 
-#include "producer/desk/HtmlText.h"
+#include "article/HtmlText.h"
 
 namespace producer::desk {
 namespace {
@@ -79,13 +79,13 @@ ArticlePreview SafeArticlePreview(std::string_view html) {
         } else if (std::regex_match(tag, kLinkEnd)) {
           open.Close("span");
         } else {
-          preview.html += "<mark class=\"unsafe\">" + EscapeHtml(tag) + "</mark>";
+          preview.html += "<mark class=\"unsafe\">" + article::EscapeHtml(tag) + "</mark>";
           preview.flagged = true;
         }
         i = end + 1;
         continue;
       }
-      preview.html += EscapeHtml("<");
+      preview.html += article::EscapeHtml("<");
       preview.flagged = true;
       ++i;
       continue;
@@ -98,7 +98,7 @@ ArticlePreview SafeArticlePreview(std::string_view html) {
         continue;
       }
     }
-    preview.html += EscapeHtml(html.substr(i, 1));
+    preview.html += article::EscapeHtml(html.substr(i, 1));
     ++i;
   }
   open.CloseAll();

@@ -2,14 +2,14 @@
 
 #include "article/ArticleHtml.h"
 #include "producer/desk/ArticlePreview.h"
-#include "producer/desk/HtmlText.h"
+#include "article/HtmlText.h"
 #include "producer/desk/WordDiff.h"
 #include "text/Cp1251.h"
 
 namespace producer::desk {
 namespace {
 
-std::string E(const std::string& text) { return EscapeHtml(text); }
+std::string E(const std::string& text) { return article::EscapeHtml(text); }
 
 std::string TokenField(const std::string& formToken) {
   return "<input type=\"hidden\" name=\"form_token\" value=\"" + E(formToken) + "\">";

@@ -1,6 +1,6 @@
 #pragma once
 // The desk's pages as HTML (UTF-8), rendered on the server: no page needs a script. Every value
-// from outside passes through EscapeHtml; each form carries the session's form token.
+// from outside passes through article::EscapeHtml; each form carries the session's form token.
 #include <optional>
 #include <string>
 #include <vector>

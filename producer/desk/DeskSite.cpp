@@ -12,7 +12,7 @@
 #include "producer/desk/DeskReading.h"
 #include "producer/desk/DeskTables.h"
 #include "producer/desk/Editors.h"
-#include "producer/desk/HtmlText.h"
+#include "article/HtmlText.h"
 #include "store/DatabaseError.h"
 #include "text/Cp1251.h"
 
@@ -100,7 +100,7 @@ DeskReply DeskSite::Handle(const DeskRequest& request) {
       const bool engine = dynamic_cast<const store::DatabaseError*>(&error) != nullptr;
       const std::string said = engine ? text::Cp1251ToUtf8(error.what()) : std::string(error.what());
       reply = Html(500, DeskPage({"Ошибка", session->editor, session->formToken},
-                                 "<p class=\"message\">Не получилось: " + EscapeHtml(said) + "</p>"));
+                                 "<p class=\"message\">Не получилось: " + article::EscapeHtml(said) + "</p>"));
     }
   }
   reply.headers.insert(reply.headers.end(),

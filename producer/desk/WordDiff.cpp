@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "producer/desk/HtmlText.h"
+#include "article/HtmlText.h"
 
 namespace producer::desk {
 namespace {
@@ -34,7 +34,7 @@ void Append(std::string& html, const char* tag, const std::vector<std::string_vi
   std::string run;
   for (std::size_t i = from; i < to; ++i) run += pieces[i];
   if (tag) html += std::string("<") + tag + ">";
-  html += EscapeHtml(run);
+  html += article::EscapeHtml(run);
   if (tag) html += std::string("</") + tag + ">";
 }
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "producer/desk/DeskSessions.h"
-#include "producer/desk/HtmlText.h"
+#include "article/HtmlText.h"
 #include "producer/desk/LoginThrottle.h"
 #include "producer/desk/PasswordHash.h"
 #include "producer/desk/WordDiff.h"
@@ -101,10 +101,10 @@ TEST(DeskLoginThrottleTest, TheSixthFailureWithinFifteenMinutesWaitsTwoSecondsDo
 }
 
 TEST(DeskHtmlTest, EveryCharacterThatOpensMarkupOrEndsAnAttributeIsEscaped) {
-  EXPECT_EQ(producer::desk::EscapeHtml("<script>alert('x')</script> & \"q\""),
+  EXPECT_EQ(article::EscapeHtml("<script>alert('x')</script> & \"q\""),
             "&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt; &amp; &quot;q&quot;");
-  EXPECT_EQ(producer::desk::EscapeHtml("Гастрит"), "Гастрит");
-  EXPECT_EQ(producer::desk::EscapeHtml(std::string("a\0b", 3)), "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(article::EscapeHtml("Гастрит"), "Гастрит");
+  EXPECT_EQ(article::EscapeHtml(std::string("a\0b", 3)), "a\xEF\xBF\xBD" "b");
 }
 
 TEST(DeskWordDiffTest, ChangedWordsAreMarkedAndEverythingIsEscaped) {

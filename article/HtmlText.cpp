@@ -1,6 +1,6 @@
-#include "producer/desk/HtmlText.h"
+#include "article/HtmlText.h"
 
-namespace producer::desk {
+namespace article {
 
 std::string EscapeHtml(std::string_view utf8) {
   std::string escaped;
@@ -19,4 +19,4 @@ std::string EscapeHtml(std::string_view utf8) {
   return escaped;
 }
 
-}  // namespace producer::desk
+}  // namespace article

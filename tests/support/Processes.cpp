@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <string_view>
 #include <thread>
 #include <utility>
 
@@ -18,7 +19,16 @@ int ExitCode(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 
 
 SpawnArguments::SpawnArguments(std::vector<std::string> arguments, const std::vector<std::string>& environment)
     : arguments_(std::move(arguments)), environment_(environment) {
-  for (char** entry = environ; *entry; ++entry) environment_.emplace_back(*entry);
+  // The given variables replace the inherited ones: a name twice in one environment is read as the
+  // first by some programs (getenv) and as the last by others (dbus-daemon's activation).
+  const auto given = [&](std::string_view entry) {
+    const std::string_view name = entry.substr(0, entry.find('='));
+    for (const std::string& mine : environment)
+      if (std::string_view(mine).substr(0, mine.find('=')) == name) return true;
+    return false;
+  };
+  for (char** entry = environ; *entry; ++entry)
+    if (!given(*entry)) environment_.emplace_back(*entry);
   for (std::string& argument : arguments_) argv_.push_back(argument.data());
   argv_.push_back(nullptr);
   for (std::string& entry : environment_) envp_.push_back(entry.data());

@@ -216,7 +216,9 @@ TEST(ProducerExecutableTest, AnEndingSignalWhileALargeSetIsStoredRollsItBackWith
   ASSERT_TRUE(FirstCount(client));
 
   std::vector<store::TermRecord> terms;
-  for (int i = 0; i < 100000; ++i)
+  // As many terms as the upload bound allows: storing them takes longer than any machine needs to
+  // read and check them, so the signal comes before the commit.
+  for (int i = 0; i < 140000; ++i)
     terms.push_back({1000000 + i, "term " + std::to_string(i), "", "text", 0, store::ChangeMark::CreatedLocally});
   const std::string boundary = "--------121026132005123";
   const std::string form = exchange::ChangesUploadBody(boundary, producer_testing::ChangeDocument(terms));
@@ -224,8 +226,8 @@ TEST(ProducerExecutableTest, AnEndingSignalWhileALargeSetIsStoredRollsItBackWith
   upload.Send("POST /includes/dictadd.php HTTP/1.1\r\nHost: x\r\nContent-Type: " +
               exchange::ChangesUploadContentType(boundary) + "\r\nContent-Length: " + std::to_string(form.size()) +
               "\r\nConnection: close\r\n\r\n" + form);
-  // Read and checked by now, and being stored.
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  // Received whole; checked or being stored by now, never committed yet.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
   const auto sent = std::chrono::steady_clock::now();
   ASSERT_EQ(kill(pid, SIGTERM), 0);
   EXPECT_EQ(testing_support::ExitCodeWithin(pid, std::chrono::seconds(2)), 0) << "still serving 2 s after the signal";

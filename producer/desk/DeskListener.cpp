@@ -115,7 +115,7 @@ struct DeskListener::Impl {
 };
 
 DeskListener::DeskListener(DeskSite& site, DeskListenerOptions options, const ServerOptions& bounds)
-    : impl_(new Impl{site, std::move(options), bounds, {}, nullptr}) {}
+    : impl_(new Impl{site, std::move(options), bounds, ConnectionDeadlines(), nullptr}) {}
 
 DeskListener::~DeskListener() { Stop(); }
 

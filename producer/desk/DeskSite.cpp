@@ -138,7 +138,6 @@ DeskReply DeskSite::Route(const DeskRequest& request, const std::string& editor,
   if (request.method == "POST" && request.path == "/decide") return Decide(request, editor, formToken);
   if (request.method == "POST" && request.path == "/publish") return Publish(request, editor, formToken);
   if (request.method != "GET") return BadRequest();
-  const PageFrame frame{"", editor, formToken};
   if (request.path == "/") {
     InboxFilter filter;
     filter.undecidedOnly = Field(request.query, "all") != "1";
@@ -176,7 +175,6 @@ DeskReply DeskSite::Route(const DeskRequest& request, const std::string& editor,
     database_.Commit();
     return Html(200, DeskPage({"Журнал", editor, formToken}, body));
   }
-  (void)frame;
   return Html(404, DeskPage({"Нет страницы", editor, formToken}, "<p>Такой страницы нет.</p>"));
 }
 

@@ -14,6 +14,7 @@
 #include "producer/desk/Editors.h"
 #include "article/HtmlText.h"
 #include "store/DatabaseError.h"
+#include "store/Query.h"
 #include "text/Cp1251.h"
 
 namespace producer::desk {
@@ -50,11 +51,14 @@ std::string SessionCookie(const std::string& token, bool https, bool ending) {
 
 // Who decided a term, as the journal says; empty when it does not say.
 std::string DecidedBy(store::Database& database, int setId, int termNo) {
-  for (const JournalEntry& entry : JournalEntries(database, 500)) {
-    if (entry.setId == setId && entry.termNo == termNo)
-      return entry.editor + " (" + entry.action + ", " + entry.enteredAt + ")";
-  }
-  return {};
+  store::Query query(database);
+  query.SetSQL(
+      "select first 1 EDITOR, ACTION, cast(ENTERED_AT as varchar(24)) as ENTERED from JOURNAL "
+      "where SET_ID = ? and TERM_NO = ? order by ENTRY_ID desc");
+  query.Open({std::to_string(setId), std::to_string(termNo)});
+  if (query.Eof()) return {};
+  return text::Cp1251ToUtf8(query.FieldByName("EDITOR").AsString()) + " (" + query.FieldByName("ACTION").AsString() +
+         ", " + query.FieldByName("ENTERED").AsString().substr(0, 19) + ")";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <future>
 #include <sstream>
 
+#include "producer/ChangeSets.h"
 #include "producer/ProducerDatabase.h"
 #include "producer/desk/DeskListener.h"
 #include "producer/desk/DeskSite.h"
@@ -119,6 +120,25 @@ TEST_F(DeskSiteTest, AnEditorRemovedMeanwhileIsOutAtTheNextRequest) {
   }
   EXPECT_EQ(Get("/", cookie).status, 303);
   EXPECT_FALSE(site_->Sessions().Find(cookie));
+}
+
+TEST_F(DeskSiteTest, TheSecondEditorDecidingATermIsToldWhoDecidedItAndNothingIsLost) {
+  {
+    store::Database database;
+    database.Open(File());
+    producer::StoreChangeSet(database, "192.0.2.9", 0, {{std::nullopt, "Tnew", "", "text"}});
+  }
+  const std::string anna = LogIn("анна");
+  const std::string boris = LogIn("борис");
+  const auto decide = [&](const std::string& cookie, const char* action) {
+    return Post("/decide", {{"form_token", FormToken(cookie)}, {"set", "1"}, {"no", "1"}, {"action", action},
+                            {"headword", "Tfixed"}, {"description", "fixed"}, {"note", ""}},
+                cookie);
+  };
+  EXPECT_NE(decide(anna, "reject").body.find("Отклонено."), std::string::npos);
+  const DeskReply late = decide(boris, "correct");
+  EXPECT_NE(late.body.find("уже решён: анна (rejected"), std::string::npos) << late.body;
+  EXPECT_NE(late.body.find("Tfixed"), std::string::npos) << "the second editor's text is shown back";
 }
 
 TEST_F(DeskSiteTest, TheSixthWrongPasswordWaitsForItsNameWhileAnotherEditorLogsIn) {
